@@ -1,0 +1,94 @@
+#include "wav_sink.h"
+
+#include <algorithm>
+#include <array>
+
+namespace platform {
+namespace {
+
+constexpr std::uint32_t kChannels = 1;
+constexpr std::uint32_t kBitsPerSample = 16;
+constexpr std::uint32_t kBlockAlign = kChannels * kBitsPerSample / 8;
+constexpr std::size_t kHeaderBytes = 44;
+// The RIFF sizes are 32-bit; a longer run keeps its first four gigabytes.
+constexpr std::uint64_t kMaxDataBytes = 0xFFFFFFFFull - (kHeaderBytes - 8);
+// Long silent stretches are rendered a second at a time to keep the buffer small.
+constexpr Micros kRenderStep = 1'000'000;
+
+void put_u16(std::uint8_t* p, std::uint32_t v) {
+  p[0] = static_cast<std::uint8_t>(v);
+  p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void put_u32(std::uint8_t* p, std::uint32_t v) {
+  put_u16(p, v & 0xFFFF);
+  put_u16(p + 2, v >> 16);
+}
+
+}  // namespace
+
+WavSink::WavSink(const std::string& path)
+    : file_(std::fopen(path.c_str(), "wb")), failed_(file_ == nullptr) {
+  write_header();  // a placeholder until finish() knows the sizes
+}
+
+WavSink::~WavSink() { close(); }
+
+void WavSink::submit(const SoundEvent& event) {
+  if (file_ == nullptr) return;
+  render_to(event.time);
+  mixer_.push(event);
+}
+
+void WavSink::finish(Micros end) {
+  if (file_ == nullptr) return;
+  render_to(end);
+  close();
+}
+
+void WavSink::render_to(Micros t) {
+  while (mixer_.time_of_next_sample() < t) {
+    buffer_.clear();
+    mixer_.render_until(std::min(t, mixer_.time_of_next_sample() + kRenderStep), buffer_);
+    write_samples();
+  }
+}
+
+void WavSink::write_samples() {
+  const std::uint64_t room = (kMaxDataBytes - data_bytes_) / kBlockAlign;
+  const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size(), room));
+  bytes_.resize(n * kBlockAlign);
+  for (std::size_t i = 0; i < n; ++i) put_u16(&bytes_[2 * i], static_cast<std::uint16_t>(buffer_[i]));
+  if (std::fwrite(bytes_.data(), 1, bytes_.size(), file_.get()) != bytes_.size()) failed_ = true;
+  data_bytes_ += bytes_.size();
+}
+
+void WavSink::write_header() {
+  if (file_ == nullptr) return;
+  const auto data = static_cast<std::uint32_t>(data_bytes_);
+  const auto rate = static_cast<std::uint32_t>(Mixer::kRateHz);
+  std::array<std::uint8_t, kHeaderBytes> h{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E',
+                                           'f', 'm', 't', ' ', 0, 0, 0, 0, 0, 0, 0, 0,
+                                           0,   0,   0,   0,   0, 0, 0, 0, 0, 0, 0, 0,
+                                           'd', 'a', 't', 'a', 0, 0, 0, 0};
+  put_u32(&h[4], static_cast<std::uint32_t>(kHeaderBytes - 8) + data);
+  put_u32(&h[16], 16);  // size of the fmt chunk
+  put_u16(&h[20], 1);   // integer PCM
+  put_u16(&h[22], kChannels);
+  put_u32(&h[24], rate);
+  put_u32(&h[28], rate * kBlockAlign);
+  put_u16(&h[32], kBlockAlign);
+  put_u16(&h[34], kBitsPerSample);
+  put_u32(&h[40], data);
+  if (std::fseek(file_.get(), 0, SEEK_SET) != 0 ||
+      std::fwrite(h.data(), 1, h.size(), file_.get()) != h.size())
+    failed_ = true;
+}
+
+void WavSink::close() {
+  if (file_ == nullptr) return;
+  write_header();
+  if (std::fclose(file_.release()) != 0) failed_ = true;
+}
+
+}  // namespace platform

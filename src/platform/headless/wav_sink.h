@@ -1,0 +1,47 @@
+// The headless sink: the whole run's sound as one 44,100 Hz, 16-bit mono WAV
+// file. Each event renders everything before it at once, so the file grows as
+// the run goes and memory stays small however long the run.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../audio.h"
+#include "../mixer.h"
+
+namespace platform {
+
+class WavSink final : public AudioSink {
+ public:
+  explicit WavSink(const std::string& path);
+  // Closes a file that finish() never closed, keeping what was rendered.
+  ~WavSink() override;
+
+  // False when the file could not be opened or written.
+  bool ok() const { return !failed_; }
+
+  void submit(const SoundEvent& event) override;
+  void finish(Micros end) override;
+
+ private:
+  struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+
+  void render_to(Micros t);
+  void write_samples();
+  void write_header();
+  void close();
+
+  std::unique_ptr<std::FILE, FileCloser> file_;
+  Mixer mixer_;
+  std::vector<std::int16_t> buffer_;
+  std::vector<std::uint8_t> bytes_;
+  std::uint64_t data_bytes_{0};
+  bool failed_{false};
+};
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+#include "machine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace platform {
+namespace {
+
+Machine g_machine;
+std::vector<TimedDevice*> g_devices;
+KeyRequestHook g_key_request_hook;
+std::uint64_t g_presented_generation = 0;
+Micros g_last_present = INT64_MIN / 2;
+
+constexpr Micros kPollStep = 1000;  // a KEYPRESSED that finds nothing lets 1 ms pass
+
+void present_if_due(Micros t, bool force) {
+  Display* d = g_machine.display;
+  if (d == nullptr || g_machine.screen.generation() == g_presented_generation) return;
+  if (!force && t - g_last_present < d->refresh_interval()) return;
+  d->present(g_machine.screen);
+  g_presented_generation = g_machine.screen.generation();
+  g_last_present = t;
+}
+
+void step_devices(Micros t) {
+  // A device may remove itself (or another) while stepping, so walk a copy.
+  auto devices = g_devices;
+  for (TimedDevice* dev : devices) {
+    if (std::find(g_devices.begin(), g_devices.end(), dev) != g_devices.end()) dev->step(t);
+  }
+}
+
+Micros earliest_due(Micros limit) {
+  Micros next = limit;
+  for (TimedDevice* dev : g_devices) next = std::min(next, dev->next_due());
+  Display* d = g_machine.display;
+  if (d != nullptr && g_machine.screen.generation() != g_presented_generation)
+    next = std::min(next, g_last_present + d->refresh_interval());
+  return next;
+}
+
+bool person_at_keyboard() { return g_machine.keys != nullptr && g_machine.keys->live(); }
+
+}  // namespace
+
+Machine& machine() { return g_machine; }
+
+Micros now() { return g_machine.clock != nullptr ? g_machine.clock->now() : 0; }
+
+void add_device(TimedDevice* device) {
+  if (std::find(g_devices.begin(), g_devices.end(), device) == g_devices.end())
+    g_devices.push_back(device);
+}
+
+void remove_device(TimedDevice* device) { std::erase(g_devices, device); }
+
+void set_key_request_hook(KeyRequestHook hook) { g_key_request_hook = std::move(hook); }
+
+void present_now() { present_if_due(now(), true); }
+
+void end_run(int code, const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  throw ProgramExit{code};
+}
+
+void wait_for(WaitKind kind, Micros deadline) {
+  Clock& clock = *g_machine.clock;
+  KeyQueue& queue = g_machine.key_queue;
+  Micros t = clock.now();
+  step_devices(t);
+  if (g_machine.keys != nullptr) g_machine.keys->pump(queue);
+
+  if (kind != WaitKind::kDelay && queue.empty()) {
+    // The program asks for a key: a script may hand one over now.
+    bool more = g_key_request_hook ? g_key_request_hook(t) : false;
+    if (queue.empty() && kind == WaitKind::kKey && !more && !person_at_keyboard())
+      end_run(3, "kalvo: key script ended");
+  }
+  if (!queue.empty() && kind != WaitKind::kDelay) return;
+  if (kind == WaitKind::kKeyPoll) deadline = t + kPollStep;
+  if (kind == WaitKind::kKey) present_if_due(t, true);
+
+  Micros last = t - 1;
+  for (;;) {
+    t = clock.now();
+    if (t > last) {
+      step_devices(t);
+      last = t;
+    }
+    if (g_machine.keys != nullptr) g_machine.keys->pump(queue);
+    if (kind == WaitKind::kKey) {
+      if (queue.empty()) {
+        bool more = g_key_request_hook ? g_key_request_hook(t) : false;
+        if (queue.empty() && !more && !person_at_keyboard())
+          end_run(3, "kalvo: key script ended");
+      }
+      if (!queue.empty()) return;
+      present_if_due(t, true);
+    } else {
+      if (t >= deadline) {
+        present_if_due(t, false);
+        return;
+      }
+      present_if_due(t, false);
+    }
+    Micros next = earliest_due(kind == WaitKind::kKey ? Clock::kForever : deadline);
+    if (next == Clock::kForever && !person_at_keyboard())
+      end_run(3, "kalvo: key script ended");
+    // A device that is already due was just stepped; never spin on it.
+    clock.sleep_until(std::max(next, t + 1));
+  }
+}
+
+std::string data_path(const std::string& name) {
+  const std::string& dir = g_machine.data_dir;
+  if (dir.empty() || dir == ".") return name;
+  return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+// The sound card's OPL2 FM chip as the mixer hears it: Nuked OPL3 (through
+// AdPlug's CNemuopl) in its OPL2-compatible mode, with a fast path for the
+// long stretches in which the chip is silent.
+//
+// The chip counts as silent once it has been reset, or once no key is down and
+// its output has stayed within one step of zero for kQuietFrames samples (a
+// released note decays to a residue of ±1, never to exact zero). While silent
+// the emulator is not clocked at all; the first key-on wakes it. The quiet
+// count runs sample by sample, so where the chip falls silent does not depend
+// on how rendering is cut into calls.
+#pragma once
+
+#include <adplug/nemuopl.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+class OplChannel {
+ public:
+  static constexpr std::uint32_t kQuietFrames = 11025;  // a quarter of a second at 44.1 kHz
+
+  explicit OplChannel(int rate_hz);
+  // CNemuopl owns its chip through a raw pointer: a copy would free it twice.
+  OplChannel(const OplChannel&) = delete;
+  OplChannel& operator=(const OplChannel&) = delete;
+
+  void write(std::uint8_t reg, std::uint8_t value);
+  void reset();
+  bool silent() const { return silent_; }
+
+  // Adds the next `frames` output samples into `mix`.
+  void add_to(std::int32_t* mix, std::size_t frames);
+
+ private:
+  static constexpr std::size_t kScratchFrames = 512;
+
+  bool any_key_down() const { return key_down_bits_ != 0 || rhythm_keys_; }
+
+  CNemuopl chip_;
+  std::array<short, 2 * kScratchFrames> scratch_{};  // the emulator renders stereo pairs
+  std::uint16_t key_down_bits_{0};                   // bit n: channel n keyed on (Bn bit 5)
+  bool rhythm_keys_{false};                          // rhythm mode with a drum keyed on
+  bool silent_{true};
+  std::uint32_t quiet_frames_{kQuietFrames};
+};
+
+}  // namespace platform

@@ -1,0 +1,11 @@
+// Run-time errors: the run stops at once with the error number as exit code.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Writes "kalvo: run-time error N (what)" to standard error and ends the run.
+[[noreturn]] void run_error(int code, const std::string& what);
+
+}  // namespace platform

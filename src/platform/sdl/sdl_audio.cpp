@@ -1,0 +1,90 @@
+#include "sdl_audio.h"
+
+#include <SDL.h>
+
+#include <mutex>
+#include <vector>
+
+#include "../mixer.h"
+
+namespace platform {
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kBufferFrames = 512;  // about 12 ms
+// How far behind program time the mixer renders: one buffer, so an event
+// submitted now is due when the next callback renders past it.
+constexpr Micros kLatency = 1000000LL * kBufferFrames / kRate;
+// Beyond this drift between the device's pace and the program clock, the
+// mixer's timeline is set anew instead of slowly catching up.
+constexpr Micros kMaxDrift = 60000;
+
+class SdlAudioSink final : public AudioSink {
+ public:
+  explicit SdlAudioSink(Clock& clock) : clock_(clock) {}
+  ~SdlAudioSink() override {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+  }
+
+  bool open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = kBufferFrames;
+    want.callback = &SdlAudioSink::callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) return false;
+    mixer_.set_origin(clock_.now() - kLatency);
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+  }
+
+  void submit(const SoundEvent& event) override {
+    std::lock_guard lock(mutex_);
+    pending_.push_back(event);
+  }
+
+  void finish(Micros) override {
+    if (device_ != 0) SDL_PauseAudioDevice(device_, 1);
+  }
+
+ private:
+  static void callback(void* self, Uint8* stream, int len) {
+    static_cast<SdlAudioSink*>(self)->fill(reinterpret_cast<std::int16_t*>(stream),
+                                           static_cast<std::size_t>(len) / 2);
+  }
+
+  void fill(std::int16_t* out, std::size_t frames) {
+    {
+      std::lock_guard lock(mutex_);
+      incoming_.swap(pending_);
+    }
+    Micros target = clock_.now() - kLatency;
+    Micros drift = mixer_.time_of_next_sample() - target;
+    if (drift > kMaxDrift || drift < -kMaxDrift) mixer_.set_origin(mixer_.origin() - drift);
+    for (const SoundEvent& e : incoming_) mixer_.push(e);
+    incoming_.clear();
+    mixer_.render(out, frames);
+  }
+
+  Clock& clock_;
+  Mixer mixer_;
+  SDL_AudioDeviceID device_{0};
+  std::mutex mutex_;
+  std::vector<SoundEvent> pending_;
+  std::vector<SoundEvent> incoming_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioSink> open_sdl_audio(Clock& clock) {
+  auto sink = std::make_unique<SdlAudioSink>(clock);
+  if (!sink->open()) return nullptr;
+  return sink;
+}
+
+}  // namespace platform

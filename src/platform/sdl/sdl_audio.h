@@ -1,0 +1,15 @@
+// The audio device: the program thread hands time-stamped sound events over;
+// the device's thread only renders them with the mixer.
+#pragma once
+
+#include <memory>
+
+#include "../audio.h"
+#include "../services.h"
+
+namespace platform {
+
+// Null when no audio device can be opened; the program then runs silent.
+std::unique_ptr<AudioSink> open_sdl_audio(Clock& clock);
+
+}  // namespace platform

@@ -1,0 +1,200 @@
+// The window backend: real time, an SDL window presented through its window
+// surface with our own integer scaling (no GPU driver is loaded), the
+// keyboard as DOS key codes, and the audio device fed by the mixer.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "../backend.h"
+#include "../framebuffer.h"
+#include "../keyqueue.h"
+#include "../machine.h"
+#include "../null_sink.h"
+#include "sdl_audio.h"
+#include "sdl_keys.h"
+
+namespace platform {
+namespace {
+
+class RealClock final : public Clock {
+ public:
+  Micros now() override {
+    auto d = std::chrono::steady_clock::now() - start_;
+    return std::chrono::duration_cast<std::chrono::microseconds>(d).count();
+  }
+  // Sleeps in SDL's event wait, so that a key or a close request wakes it.
+  void sleep_until(Micros deadline) override {
+    Micros t = now();
+    if (deadline <= t) return;
+    int ms = 100;  // even "for ever" rechecks now and then
+    if (deadline != kForever)
+      ms = static_cast<int>(std::min<Micros>((deadline - t + 999) / 1000, 100));
+    SDL_WaitEventTimeout(nullptr, ms);
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_{std::chrono::steady_clock::now()};
+};
+
+class Window final : public Display, public KeySource {
+ public:
+  ~Window() override {
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+  }
+
+  bool open(std::string& error) {
+    SDL_Rect usable{0, 0, 640, 480};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    // The title bar takes a little of the usable height.
+    int scale = std::max(1, std::min(usable.w / 640, (usable.h - 32) / 480));
+    window_ = SDL_CreateWindow("KALVO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               640 * scale, 480 * scale, SDL_WINDOW_SHOWN);
+    if (window_ == nullptr) {
+      error = SDL_GetError();
+      return false;
+    }
+    SDL_StartTextInput();
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+      refresh_ = 1000000 / mode.refresh_rate;
+    return true;
+  }
+
+  void present(const Framebuffer& fb) override {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
+    blit_scaled(fb, surface);
+    SDL_UpdateWindowSurface(window_);
+    shown_generation_ = fb.generation();
+  }
+  Micros refresh_interval() const override { return refresh_; }
+
+  void pump(KeyQueue& queue) override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+          throw ProgramExit{0};
+        case SDL_KEYDOWN:
+          if (e.key.keysym.sym == SDLK_F11) {
+            toggle_fullscreen();
+            break;
+          }
+          translate_key_down(e.key.keysym, queue);
+          break;
+        case SDL_TEXTINPUT:
+          translate_text(e.text.text, queue);
+          break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+              e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            present(machine().screen);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  bool live() const override { return true; }
+
+ private:
+  void toggle_fullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    present(machine().screen);
+  }
+
+  // Palette lookup and pixel doubling straight into the window surface; any
+  // surface format that is not 32 bits goes through SDL's converting blit.
+  void blit_scaled(const Framebuffer& fb, SDL_Surface* surface) {
+    int scale = std::max(1, std::min(surface->w / 640, surface->h / 480));
+    int ox = (surface->w - 640 * scale) / 2, oy = (surface->h - 480 * scale) / 2;
+    if (surface->format->BytesPerPixel != 4) {
+      blit_converted(fb, surface, scale, ox, oy);
+      return;
+    }
+    std::uint32_t lut[16];
+    for (int i = 0; i < 16; ++i)
+      lut[i] = SDL_MapRGB(surface->format, kPalette[i] >> 16 & 255, kPalette[i] >> 8 & 255,
+                          kPalette[i] & 255);
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    if (ox > 0 || oy > 0) SDL_FillRect(surface, nullptr, lut[0]);
+    auto* base = static_cast<std::uint8_t*>(surface->pixels);
+    for (int y = 0; y < 480; ++y) {
+      const std::uint8_t* src = fb.row(y);
+      auto* line = reinterpret_cast<std::uint32_t*>(base + (oy + y * scale) * surface->pitch) + ox;
+      for (int x = 0; x < 640; ++x) {
+        std::uint32_t c = lut[src[x]];
+        for (int k = 0; k < scale; ++k) *line++ = c;
+      }
+      auto* first = base + (oy + y * scale) * surface->pitch + ox * 4;
+      for (int k = 1; k < scale; ++k)
+        std::copy_n(first, 640 * scale * 4, first + k * surface->pitch);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  }
+
+  void blit_converted(const Framebuffer& fb, SDL_Surface* surface, int scale, int ox, int oy) {
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 8, SDL_PIXELFORMAT_INDEX8);
+    if (src == nullptr) return;
+    SDL_Color colors[16];
+    for (int i = 0; i < 16; ++i)
+      colors[i] = SDL_Color{static_cast<Uint8>(kPalette[i] >> 16), static_cast<Uint8>(kPalette[i] >> 8),
+                            static_cast<Uint8>(kPalette[i]), 255};
+    SDL_SetPaletteColors(src->format->palette, colors, 0, 16);
+    for (int y = 0; y < 480; ++y)
+      std::copy_n(fb.row(y), 640, static_cast<std::uint8_t*>(src->pixels) + y * src->pitch);
+    SDL_Rect dst{ox, oy, 640 * scale, 480 * scale};
+    SDL_BlitScaled(src, nullptr, surface, &dst);
+    SDL_FreeSurface(src);
+  }
+
+  SDL_Window* window_{nullptr};
+  Micros refresh_{16667};
+  bool fullscreen_{false};
+  std::uint64_t shown_generation_{0};
+};
+
+class WindowBackend final : public Backend {
+ public:
+  ~WindowBackend() override {
+    audio_.reset();
+    window_.reset();
+    SDL_Quit();
+  }
+  bool open(std::string& error) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    window_ = std::make_unique<Window>();
+    if (!window_->open(error)) return false;
+    audio_ = open_sdl_audio(clock_);
+    if (audio_ == nullptr) audio_ = std::make_unique<NullSink>();
+    return true;
+  }
+  Clock& clock() override { return clock_; }
+  Display* display() override { return window_.get(); }
+  KeySource* keys() override { return window_.get(); }
+  AudioSink& audio() override { return *audio_; }
+
+ private:
+  RealClock clock_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<AudioSink> audio_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> make_window_backend(std::string& error) {
+  auto backend = std::make_unique<WindowBackend>();
+  if (!backend->open(error)) return nullptr;
+  return backend;
+}
+
+}  // namespace platform

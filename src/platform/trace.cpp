@@ -1,0 +1,34 @@
+#include "trace.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "machine.h"
+
+namespace platform {
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+std::unique_ptr<std::FILE, FileCloser> g_trace;
+
+}  // namespace
+
+bool trace_open(const std::string& path) {
+  g_trace.reset(std::fopen(path.c_str(), "w"));
+  return g_trace != nullptr;
+}
+
+void trace_close() { g_trace.reset(); }
+
+bool trace_enabled() { return g_trace != nullptr; }
+
+void trace(std::string_view text) {
+  if (!g_trace) return;
+  std::fprintf(g_trace.get(), "%lld %.*s\n", static_cast<long long>(now() / 1000),
+               static_cast<int>(text.size()), text.data());
+}
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+#include "platform/crt.h"
+#include "platform/graph.h"
+#include "platform/runtime.h"
+#include "shell/kalvo.h"
+#include "shell/kl1var.h"
+
+void BIGMENU() {
+  CHB = '1';
+  while (CHB != 27) {
+    CLEARDEVICE();
+    SETTEXTSTYLE(DefaultFont, HorizDir, 4);
+    SETCOLOR(Yellow);
+    OUTTEXTXY(160, 10, "םילודג םירפסמ"_cp);
+    SETTEXTSTYLE(DefaultFont, HorizDir, 3);
+    SETCOLOR(LightRed);
+    OUTTEXTXY(100, 100, "<1>....רוביח"_cp);
+    OUTTEXTXY(100, 150, "<2>....רוסיח"_cp);
+    OUTTEXTXY(100, 200, "<ESC>..האיצי"_cp);
+    CHB = READKEY();
+    CLEARDEVICE();
+    Randomize();
+    // The column tutors behind '1' and '2' are not part of this build yet;
+    // their keys redraw the sub-menu like any other.
+  }
+  CHB = '1';
+  CH = '1';
+}

@@ -1,0 +1,5 @@
+#include <string>
+
+#include "shell/kalvo.h"
+
+PString CST(Longint N) { return std::to_string(N); }

@@ -1,0 +1,11 @@
+#include "platform/crt.h"
+#include "platform/graph.h"
+#include "shell/kalvo.h"
+#include "shell/kl1var.h"
+
+void ENTRESC() {
+  SETTEXTSTYLE(DefaultFont, HorizDir, 1);
+  SETCOLOR(LightCyan);
+  OUTTEXTXY(30, 460, "Esc-האיציל ךשמהל-ENTER שקה"_cp);
+  CHR = READKEY();
+}

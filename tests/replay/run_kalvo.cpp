@@ -1,0 +1,142 @@
+#include "run_kalvo.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/png_writer.h"
+
+extern char** environ;
+
+namespace replay {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+}  // namespace
+
+std::string make_temp_dir() {
+  std::string tmpl = (fs::temp_directory_path() / "kalvo-replay-XXXXXX").string();
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back(0);
+  char* made = mkdtemp(buf.data());
+  return made != nullptr ? std::string(made) : std::string();
+}
+
+std::vector<std::string> Run::events() const {
+  std::vector<std::string> out;
+  for (const std::string& line : trace) {
+    auto sp = line.find(' ');
+    out.push_back(sp == std::string::npos ? line : line.substr(sp + 1));
+  }
+  return out;
+}
+
+bool Run::has_event(const std::string& event) const {
+  for (const std::string& e : events())
+    if (e == event) return true;
+  return false;
+}
+
+Run run_kalvo(const RunOptions& options) {
+  Run run;
+  run.dir = make_temp_dir();
+  {
+    std::ofstream keys(run.dir + "/keys.txt", std::ios::binary);
+    keys << options.keys;
+  }
+  std::vector<std::string> args = {KALVO_BINARY,   "--headless",       "--keys",
+                                   run.dir + "/keys.txt", "--shot-dir", run.dir + "/shots",
+                                   "--trace",      run.dir + "/trace.txt", "--data",
+                                   options.data_dir.empty() ? KALVO_DATA_DIR : options.data_dir};
+  if (!options.wav.empty()) {
+    args.push_back("--wav");
+    args.push_back(run.dir + "/" + options.wav);
+  }
+  for (const auto& a : options.args) args.push_back(a);
+
+  std::vector<std::string> env_strings;
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string s = *e;
+    std::string key = s.substr(0, s.find('='));
+    if (options.env.count(key) == 0) env_strings.push_back(s);
+  }
+  for (const auto& [k, v] : options.env) env_strings.push_back(k + "=" + v);
+
+  std::vector<char*> argv, envp;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& e : env_strings) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  std::string out_path = run.dir + "/stdout.txt", err_path = run.dir + "/stderr.txt";
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addchdir_np(&actions, run.dir.c_str());
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    ADD_FAILURE() << "cannot start " << argv[0];
+    return run;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.out = read_file(out_path);
+  run.err = read_file(err_path);
+  std::istringstream trace(read_file(run.dir + "/trace.txt"));
+  for (std::string line; std::getline(trace, line);) run.trace.push_back(line);
+  return run;
+}
+
+void expect_matches_golden(const std::string& shot_path, const std::string& name) {
+  std::string golden = std::string(KALVO_GOLDEN_DIR) + "/" + name + ".png";
+  std::string actual_copy = std::string(KALVO_GOLDEN_DIR) + "/" + name + "-actual.png";
+  std::vector<std::uint32_t> got, want;
+  int gw = 0, gh = 0, ww = 0, wh = 0;
+  std::string error;
+  ASSERT_TRUE(platform::read_png_rgb(shot_path, got, gw, gh, &error))
+      << "no screenshot " << shot_path << ": " << error;
+  const char* update = std::getenv("KALVO_UPDATE_GOLDEN");
+  if ((update != nullptr && std::string(update) == "1") || !fs::exists(golden)) {
+    bool existed = fs::exists(golden);
+    fs::copy_file(shot_path, golden, fs::copy_options::overwrite_existing);
+    if (!existed) ADD_FAILURE() << "no reference " << golden << "; written out for review";
+    return;
+  }
+  ASSERT_TRUE(platform::read_png_rgb(golden, want, ww, wh, &error)) << error;
+  ASSERT_EQ(gw, ww);
+  ASSERT_EQ(gh, wh);
+  std::size_t differ = 0, first = 0;
+  for (std::size_t i = 0; i < got.size(); ++i)
+    if (got[i] != want[i] && differ++ == 0) first = i;
+  if (differ != 0) {
+    fs::copy_file(shot_path, actual_copy, fs::copy_options::overwrite_existing);
+    ADD_FAILURE() << name << ": " << differ << " pixels differ, first at (" << first % gw << ", "
+                  << first / gw << "); see " << actual_copy;
+  } else {
+    fs::remove(actual_copy);
+  }
+}
+
+}  // namespace replay

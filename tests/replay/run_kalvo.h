@@ -1,0 +1,40 @@
+// Runs the real program through the headless runner and collects what it
+// left behind: exit code, standard output and error, trace and screenshots.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace replay {
+
+struct Run {
+  int exit_code{-1};
+  std::string out, err;
+  std::vector<std::string> trace;  // lines, without the time stamps' meaning removed
+  std::string dir;                 // working directory with shots/ in it
+  std::string shot(const std::string& name) const { return dir + "/shots/" + name + ".png"; }
+  // Trace lines with the leading time stamp cut off.
+  std::vector<std::string> events() const;
+  bool has_event(const std::string& event) const;
+};
+
+struct RunOptions {
+  std::string keys;                           // key script text
+  std::vector<std::string> args;              // extra arguments
+  std::map<std::string, std::string> env;     // e.g. BLASTER
+  std::string data_dir;                       // default: the committed data files
+  std::string wav;                            // file name inside dir, empty: none
+};
+
+Run run_kalvo(const RunOptions& options);
+
+// A fresh empty directory under the test's temporary directory.
+std::string make_temp_dir();
+
+// Compares a screenshot with tests/golden/NAME.png pixel by pixel. A missing
+// reference is written out (and the test fails); a mismatch writes
+// NAME-actual.png beside it. KALVO_UPDATE_GOLDEN=1 rewrites references.
+void expect_matches_golden(const std::string& shot_path, const std::string& name);
+
+}  // namespace replay

@@ -1,0 +1,42 @@
+// A machine for unit tests: virtual time that jumps to each deadline, no
+// sound, no screen backend, no keyboard.
+#pragma once
+
+#include "platform/machine.h"
+#include "platform/null_sink.h"
+#include "platform/pit.h"
+
+namespace testing_support {
+
+class TestClock final : public platform::Clock {
+ public:
+  platform::Micros now() override { return now_; }
+  void sleep_until(platform::Micros deadline) override {
+    if (deadline != kForever && deadline > now_) now_ = deadline;
+  }
+  platform::Micros now_{0};
+};
+
+// Installs itself as the running machine's clock and sound for one test.
+class TestMachine {
+ public:
+  TestMachine() {
+    auto& m = platform::machine();
+    m.clock = &clock;
+    m.audio = &sink;
+    m.display = nullptr;
+    m.keys = nullptr;
+    m.key_queue.clear();
+    platform::timer().reset(0);
+  }
+  ~TestMachine() {
+    auto& m = platform::machine();
+    m.clock = nullptr;
+    m.audio = nullptr;
+    m.key_queue.clear();
+  }
+  TestClock clock;
+  platform::NullSink sink;
+};
+
+}  // namespace testing_support
