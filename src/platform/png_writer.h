@@ -15,7 +15,7 @@ namespace platform {
 bool write_png(const Framebuffer& fb, const std::string& path, std::string* error);
 
 // Decodes any PNG to one 0xRRGGBB value per pixel, rows top to bottom.
-// Transparent parts come out as if drawn on black.
+// Transparent pixels come out as if drawn on black.
 bool read_png_rgb(const std::string& path, std::vector<std::uint32_t>& rgb, int& width, int& height,
                   std::string* error);
 

@@ -21,6 +21,18 @@ Word SBC_SCAN_INT();    // 2, 3, 5 or 7; also into CT_INT_NUM; 0 none
 Word SBC_DSP_RESET();
 
 // Disk voice driver: plays Creative Voice Files from an open DOS handle.
+// CTVD_OUTPUT turns the card's speaker on, so a clip it starts is heard;
+// CTVD_SPEAKER(0) mutes the rest of a clip without stopping it.
+//
+// The driver's error codes, as CTVD_DRV_ERROR reports them and CTVD_INIT and
+// CTVD_OUTPUT return them:
+inline constexpr Integer kCtvdOk = 0;
+inline constexpr Integer kCtvdNotInitialised = 1;  // CTVD_OUTPUT without a successful CTVD_INIT
+inline constexpr Integer kCtvdNoCard = 2;          // CTVD_INIT: no card at CT_IO_ADDX
+inline constexpr Integer kCtvdWrongInterrupt = 3;  // CTVD_INIT: CT_INT_NUM is not the card's line
+inline constexpr Integer kCtvdReadFailed = 4;      // the handle failed; CTVD_EXT_ERROR has the DOS error
+inline constexpr Integer kCtvdBadHeader = 5;       // not a Creative Voice File
+inline constexpr Integer kCtvdBadData = 6;         // a block the card cannot play; playback stopped
 Word CTVD_INIT(Word buffer_pages);  // 0 = ready
 void CTVD_TERMINATE();
 void CTVD_SPEAKER(Word on);

@@ -4,8 +4,11 @@
 //
 // Blocks queue one after another the way DMA buffers do: a block that arrives
 // while another still sounds starts exactly where the previous one ends, so a
-// clip handed over in many small blocks plays without seams even when the
-// blocks' start times were rounded to whole microseconds.
+// clip handed over in many small blocks, ahead of time, plays without seams;
+// a block that arrives to an empty queue starts at once. Resampling glides
+// linearly from each sample to the next (taken from the next block when that
+// is already queued), so a block at the output rate plays its samples as they
+// are.
 #pragma once
 
 #include <cstddef>
@@ -36,6 +39,7 @@ class VoiceChannel {
     std::uint32_t rate_hz{0};
   };
 
+  std::int32_t following() const;
   void advance_source();
 
   std::uint32_t output_rate_hz_;
@@ -44,11 +48,6 @@ class VoiceChannel {
   // How far into the current source sample's period playback is, in
   // 1/output_rate_hz_ of a source sample: exact, so no drift over long clips.
   std::uint32_t phase_{0};
-  // Playback glides from the previous source sample to the current one over
-  // the current one's period (linear interpolation without look-ahead, which
-  // would need a block that may not have arrived yet).
-  std::int32_t previous_{0};
-  std::int32_t current_{0};
 };
 
 }  // namespace platform

@@ -68,7 +68,7 @@ TEST(Spine, CalibrationAtAnExactClockIsOneSecondDelay) {
   auto run = run_kalvo(o);
   auto ev = run.events();
   ASSERT_GE(ev.size(), 2u);
-  EXPECT_EQ(ev[0], "DELAY 1000");
+  EXPECT_EQ(ev[1], "DELAY 1000");  // after the kit's start-up
   // The title's pause: DELAYF(2200) with a factor of 60 waits 2,100 ms.
   EXPECT_TRUE(run.has_event("DELAY 2100"));
   EXPECT_TRUE(run.has_event("DELAY 295"));

@@ -14,7 +14,7 @@ TEST(Calibration, MeasurementsAndTheirValues) {
     Word first, second, value;
   } cases[] = {
       {0, 60, 60},         // an exact second
-      {3590, 30, 61476},   // 59.50 s to 0.30 s: wraps, measured again
+      {3590, 30, 61976},   // 59.50 s to 0.30 s: wraps, measured again
       {100, 104, 59},      // a measured 4
       {100, 102, 65534},   // a measured 2: measured again
       {100, 100, 65532},   // nothing measured

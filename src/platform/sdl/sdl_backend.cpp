@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../backend.h"
+#include "../frame_convert.h"
 #include "../framebuffer.h"
 #include "../keyqueue.h"
 #include "../machine.h"
@@ -68,7 +69,6 @@ class Window final : public Display, public KeySource {
     if (surface == nullptr) return;
     blit_scaled(fb, surface);
     SDL_UpdateWindowSurface(window_);
-    shown_generation_ = fb.generation();
   }
   Micros refresh_interval() const override { return refresh_; }
 
@@ -116,24 +116,14 @@ class Window final : public Display, public KeySource {
       blit_converted(fb, surface, scale, ox, oy);
       return;
     }
-    std::uint32_t lut[16];
+    PixelLut lut{};
     for (int i = 0; i < 16; ++i)
       lut[i] = SDL_MapRGB(surface->format, kPalette[i] >> 16 & 255, kPalette[i] >> 8 & 255,
                           kPalette[i] & 255);
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     if (ox > 0 || oy > 0) SDL_FillRect(surface, nullptr, lut[0]);
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     auto* base = static_cast<std::uint8_t*>(surface->pixels);
-    for (int y = 0; y < 480; ++y) {
-      const std::uint8_t* src = fb.row(y);
-      auto* line = reinterpret_cast<std::uint32_t*>(base + (oy + y * scale) * surface->pitch) + ox;
-      for (int x = 0; x < 640; ++x) {
-        std::uint32_t c = lut[src[x]];
-        for (int k = 0; k < scale; ++k) *line++ = c;
-      }
-      auto* first = base + (oy + y * scale) * surface->pitch + ox * 4;
-      for (int k = 1; k < scale; ++k)
-        std::copy_n(first, 640 * scale * 4, first + k * surface->pitch);
-    }
+    convert_frame(fb, lut, scale, base + oy * surface->pitch + ox * 4, surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   }
 
@@ -155,7 +145,6 @@ class Window final : public Display, public KeySource {
   SDL_Window* window_{nullptr};
   Micros refresh_{16667};
   bool fullscreen_{false};
-  std::uint64_t shown_generation_{0};
 };
 
 class WindowBackend final : public Backend {
@@ -170,6 +159,13 @@ class WindowBackend final : public Backend {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       error = SDL_GetError();
+      return false;
+    }
+    // Without a display SDL falls back to drivers that show nothing; a
+    // window nobody can see would wait for keys for ever.
+    std::string driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+      error = "no display found";
       return false;
     }
     window_ = std::make_unique<Window>();

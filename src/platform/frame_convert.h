@@ -1,0 +1,19 @@
+// Turns the 16-colour framebuffer into 32-bit pixels for a display surface,
+// each screen pixel a scale x scale block, through a palette lookup table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "framebuffer.h"
+
+namespace platform {
+
+using PixelLut = std::array<std::uint32_t, 16>;
+
+// `dst` points at the top-left pixel of the 640*scale x 480*scale area;
+// `pitch_bytes` is the distance between the surface's rows.
+void convert_frame(const Framebuffer& fb, const PixelLut& lut, int scale, std::uint8_t* dst,
+                   int pitch_bytes);
+
+}  // namespace platform
