@@ -14,7 +14,7 @@ xvfb-run -a -s "-screen 0 1920x1080x24" "$build/kalvo" --keys "$keys" &
 runner=$!
 pid=""
 for _ in $(seq 50); do
-  pid=$(pgrep -n -f "$build/kalvo --keys" || true)
+  pid=$(pgrep -n -x kalvo || true)
   [ -n "$pid" ] && break
   sleep 0.1
 done

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -116,9 +117,17 @@ bool file_exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
+// An installed program finds its data beside it, in ../share/kalvo; a
+// program run from its build tree uses the source tree's data directory.
 std::string choose_data_dir(const Options& o) {
   if (!o.data.empty()) return o.data;
   if (file_exists("pc1.dat")) return ".";
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    auto installed = exe.parent_path().parent_path() / "share" / "kalvo";
+    if (file_exists((installed / "pc1.dat").string())) return installed.string();
+  }
   return KALVO_DATA_DIR;
 }
 

@@ -7,7 +7,8 @@ namespace platform {
 namespace {
 
 // The modulator of melodic channel n; its carrier is 3 operator slots on.
-constexpr std::array<std::uint8_t, FmDriver::kChannels> kModulatorSlot = {0, 1, 2, 8, 9, 10, 16, 17, 18};
+constexpr std::array<std::uint8_t, FmDriver::kChannels> kModulatorSlot = {0,  1,  2,  8, 9,
+                                                                          10, 16, 17, 18};
 constexpr std::uint8_t kCarrierOffset = 3;
 constexpr double kChipClockHz = 49716.0;  // the OPL2's sample rate (3.579545 MHz / 72)
 constexpr std::uint8_t kWaveSelectEnable = 0x20;
@@ -91,12 +92,14 @@ void FmDriver::note_on(Byte channel, Byte note, Byte velocity, Micros now) {
   if (ch.note >= 0) key(channel, false, now);
   const int extra = velocity_attenuation(std::min(velocity, kFullVelocity));
   const std::uint8_t mod = kModulatorSlot[channel];
-  write(static_cast<std::uint8_t>(0x40 + mod + kCarrierOffset), attenuated(ch.record[3], extra), now);
+  write(static_cast<std::uint8_t>(0x40 + mod + kCarrierOffset), attenuated(ch.record[3], extra),
+        now);
   if ((ch.record[10] & 0x01) != 0)
     write(static_cast<std::uint8_t>(0x40 + mod), attenuated(ch.record[2], extra), now);
   ch.pitch = pitch_of(note);
   ch.note = note;
-  write(static_cast<std::uint8_t>(0xA0 + channel), static_cast<std::uint8_t>(ch.pitch.fnum & 0xFF), now);
+  write(static_cast<std::uint8_t>(0xA0 + channel), static_cast<std::uint8_t>(ch.pitch.fnum & 0xFF),
+        now);
   key(channel, true, now);
 }
 

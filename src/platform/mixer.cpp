@@ -33,7 +33,9 @@ bool Mixer::silent() const {
   return pending_.empty() && speaker_hz_ == 0 && !voice_.active() && opl_.silent();
 }
 
-void Mixer::push(const SoundEvent& event) { pending_.push_back(event); }
+void Mixer::push(const SoundEvent& event) {
+  pending_.push_back(event);
+}
 
 void Mixer::apply(const SoundEvent& event) {
   switch (event.kind) {

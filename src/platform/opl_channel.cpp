@@ -65,7 +65,7 @@ void OplChannel::add_to(std::int32_t* mix, std::size_t frames) {
       // one is the OPL2's single output.
       const short s = scratch_[2 * i + 1];
       mix[done + i] += s;
-      if (s < -1 || s > 1)
+      if (s < -kQuietLevel || s > kQuietLevel)
         quiet_frames_ = 0;
       else if (quiet_frames_ < kQuietFrames)
         ++quiet_frames_;

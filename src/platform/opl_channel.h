@@ -3,8 +3,9 @@
 // long stretches in which the chip is silent.
 //
 // The chip counts as silent once it has been reset, or once no key is down and
-// its output has stayed within one step of zero for kQuietFrames samples (a
-// released note decays to a residue of ±1, never to exact zero). While silent
+// its output has stayed within kQuietLevel of zero for kQuietFrames samples: a
+// released operator decays to a residue of 0 or -1, never to exact zero, so
+// nine channels of two operators leave up to 18 steps (-65 dB). While silent
 // the emulator is not clocked at all; the first key-on wakes it. The quiet
 // count runs sample by sample, so where the chip falls silent does not depend
 // on how rendering is cut into calls.
@@ -21,6 +22,7 @@ namespace platform {
 class OplChannel {
  public:
   static constexpr std::uint32_t kQuietFrames = 11025;  // a quarter of a second at 44.1 kHz
+  static constexpr short kQuietLevel = 18;
 
   explicit OplChannel(int rate_hz);
   // CNemuopl owns its chip through a raw pointer: a copy would free it twice.

@@ -52,11 +52,17 @@ T traced(const char* name, std::initializer_list<long> args, T result) {
   return result;
 }
 
-bool card_fitted() { return platform::sound_card().present; }
+bool card_fitted() {
+  return platform::sound_card().present;
+}
 
-bool card_at_port() { return card_fitted() && platform::sound_card().port == CT_IO_ADDX; }
+bool card_at_port() {
+  return card_fitted() && platform::sound_card().port == CT_IO_ADDX;
+}
 
-Word check_card() { return card_at_port() ? kFmAndVoice : 0; }
+Word check_card() {
+  return card_at_port() ? kFmAndVoice : 0;
+}
 
 void terminate_voice() {
   Drivers& d = drivers();
@@ -75,7 +81,9 @@ void SBC_TP6_INIT() {
   trace_call("SBC_TP6_INIT", {}, std::nullopt);
 }
 
-Word SBC_CHECK_CARD() { return traced("SBC_CHECK_CARD", {}, check_card()); }
+Word SBC_CHECK_CARD() {
+  return traced("SBC_CHECK_CARD", {}, check_card());
+}
 
 Word SBC_SCAN_CARD() {
   Word found = 0;
@@ -165,9 +173,13 @@ void CTVD_BREAK_LOOP(Word mode) {
   trace_call("CTVD_BREAK_LOOP", {mode}, std::nullopt);
 }
 
-Integer CTVD_DRV_ERROR() { return traced("CTVD_DRV_ERROR", {}, drivers().voice.driver_error()); }
+Integer CTVD_DRV_ERROR() {
+  return traced("CTVD_DRV_ERROR", {}, drivers().voice.driver_error());
+}
 
-Integer CTVD_EXT_ERROR() { return traced("CTVD_EXT_ERROR", {}, drivers().voice.dos_error()); }
+Integer CTVD_EXT_ERROR() {
+  return traced("CTVD_EXT_ERROR", {}, drivers().voice.dos_error());
+}
 
 void SBFD_INIT() {
   if (card_fitted()) drivers().fm.init(platform::now());

@@ -10,9 +10,9 @@
 namespace sbc_tp6 {
 
 // The kit's public variables.
-extern Word CT_IO_ADDX;        // base port the kit talks to
-extern Word CT_INT_NUM;        // interrupt line
-extern Word CT_VOICE_STATUS;   // nonzero while a clip sounds
+extern Word CT_IO_ADDX;       // base port the kit talks to
+extern Word CT_INT_NUM;       // interrupt line
+extern Word CT_VOICE_STATUS;  // nonzero while a clip sounds
 
 // Card detection.
 Word SBC_CHECK_CARD();  // bit 1: FM, bit 2: voice at CT_IO_ADDX; 0 nothing
@@ -30,17 +30,17 @@ inline constexpr Integer kCtvdOk = 0;
 inline constexpr Integer kCtvdNotInitialised = 1;  // CTVD_OUTPUT without a successful CTVD_INIT
 inline constexpr Integer kCtvdNoCard = 2;          // CTVD_INIT: no card at CT_IO_ADDX
 inline constexpr Integer kCtvdWrongInterrupt = 3;  // CTVD_INIT: CT_INT_NUM is not the card's line
-inline constexpr Integer kCtvdReadFailed = 4;      // the handle failed; CTVD_EXT_ERROR has the DOS error
+inline constexpr Integer kCtvdReadFailed = 4;      // the handle failed; DOS error in CTVD_EXT_ERROR
 inline constexpr Integer kCtvdBadHeader = 5;       // not a Creative Voice File
 inline constexpr Integer kCtvdBadData = 6;         // a block the card cannot play; playback stopped
-Word CTVD_INIT(Word buffer_pages);  // 0 = ready
+Word CTVD_INIT(Word buffer_pages);                 // 0 = ready
 void CTVD_TERMINATE();
 void CTVD_SPEAKER(Word on);
-Integer CTVD_OUTPUT(Word handle);    // 0 = started in the background
+Integer CTVD_OUTPUT(Word handle);  // 0 = started in the background
 void CTVD_STOP();
 void CTVD_PAUSE();
 void CTVD_CONTINUE();
-void CTVD_BREAK_LOOP(Word mode);     // 1 at once, 0 at the end of the pass
+void CTVD_BREAK_LOOP(Word mode);  // 1 at once, 0 at the end of the pass
 Integer CTVD_DRV_ERROR();
 Integer CTVD_EXT_ERROR();
 

@@ -20,21 +20,26 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::optional<std::uint16_t> parse_number(std::string_view digits, int base, std::size_t max_digits) {
+std::optional<std::uint16_t> parse_number(std::string_view digits, int base,
+                                          std::size_t max_digits) {
   if (digits.empty() || digits.size() > max_digits) return std::nullopt;
   unsigned value = 0;
   for (char c : digits) {
     const auto u = static_cast<unsigned char>(c);
     int d = -1;
-    if (std::isdigit(u)) d = u - '0';
-    else if (base == 16 && std::isxdigit(u)) d = std::tolower(u) - 'a' + 10;
+    if (std::isdigit(u))
+      d = u - '0';
+    else if (base == 16 && std::isxdigit(u))
+      d = std::tolower(u) - 'a' + 10;
     if (d < 0) return std::nullopt;
     value = value * static_cast<unsigned>(base) + static_cast<unsigned>(d);
   }
   return static_cast<std::uint16_t>(value);
 }
 
-bool card_irq(std::uint16_t irq) { return irq == 2 || irq == 3 || irq == 5 || irq == 7; }
+bool card_irq(std::uint16_t irq) {
+  return irq == 2 || irq == 3 || irq == 5 || irq == 7;
+}
 
 }  // namespace
 
@@ -76,6 +81,8 @@ const SoundCardConfig& sound_card() {
   return *g_card;
 }
 
-void reload_sound_card() { g_card = parse_blaster(std::getenv("BLASTER")); }
+void reload_sound_card() {
+  g_card = parse_blaster(std::getenv("BLASTER"));
+}
 
 }  // namespace platform

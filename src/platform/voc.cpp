@@ -24,14 +24,24 @@ enum BlockType : std::uint8_t {
   kNewSoundData = 9,
 };
 
-std::uint32_t u16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
-std::uint32_t u24(const std::uint8_t* p) { return u16(p) | (p[2] << 16); }
-std::uint32_t u32(const std::uint8_t* p) { return u24(p) | (static_cast<std::uint32_t>(p[3]) << 24); }
+std::uint32_t u16(const std::uint8_t* p) {
+  return p[0] | (p[1] << 8);
+}
+std::uint32_t u24(const std::uint8_t* p) {
+  return u16(p) | (p[2] << 16);
+}
+std::uint32_t u32(const std::uint8_t* p) {
+  return u24(p) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
 
 // The card's sample clock: one byte of time constant in sound data and silence
 // blocks, a 16-bit one in extended blocks (for mono).
-std::uint32_t rate_of_time_constant(std::uint8_t tc) { return 1'000'000 / (256 - tc); }
-std::uint32_t rate_of_extended_constant(std::uint32_t tc) { return 256'000'000 / (65536 - tc); }
+std::uint32_t rate_of_time_constant(std::uint8_t tc) {
+  return 1'000'000 / (256 - tc);
+}
+std::uint32_t rate_of_extended_constant(std::uint32_t tc) {
+  return 256'000'000 / (65536 - tc);
+}
 
 bool playable_rate(std::uint32_t rate_hz) {
   return rate_hz >= VocDecoder::kMinRateHz && rate_hz <= VocDecoder::kMaxRateHz;
@@ -244,8 +254,8 @@ VocError VocDecoder::read_block() {
 
 VocError VocDecoder::end_repeat() {
   if (!loop_.active) return VocError::kRepeatEndWithoutStart;
-  const bool again = !loop_.skipping_to_end && !loop_.break_at_pass_end &&
-                     loop_.pass_made_sound && (loop_.endless || loop_.repeats_left > 0);
+  const bool again = !loop_.skipping_to_end && !loop_.break_at_pass_end && loop_.pass_made_sound &&
+                     (loop_.endless || loop_.repeats_left > 0);
   if (!again) {
     loop_ = Loop{};
     return VocError::kNone;

@@ -77,7 +77,14 @@ class VocDecoder {
   VocError error() const { return error_; }
 
  private:
-  enum class State : std::uint8_t { kNotStarted, kBetweenBlocks, kSound, kSilence, kEnded, kFailed };
+  enum class State : std::uint8_t {
+    kNotStarted,
+    kBetweenBlocks,
+    kSound,
+    kSilence,
+    kEnded,
+    kFailed
+  };
 
   struct Loop {
     bool active{false};

@@ -6,7 +6,9 @@ namespace platform {
 namespace {
 
 // 8-bit unsigned PCM centred on 128, at full 16-bit scale.
-std::int32_t centred(std::uint8_t sample) { return (static_cast<std::int32_t>(sample) - 128) * 256; }
+std::int32_t centred(std::uint8_t sample) {
+  return (static_cast<std::int32_t>(sample) - 128) * 256;
+}
 
 }  // namespace
 

@@ -202,11 +202,13 @@ void VoiceDriver::fill(Micros now) {
     }
     if (cursor_time() >= now + kLead) return;
     const std::uint32_t rate = cursor_rate_hz_ != 0 ? cursor_rate_hz_ : kGuessRateHz;
-    const auto most = static_cast<std::size_t>(std::max<std::int64_t>(1, rate * kPiece / kMicrosPerSecond));
+    const auto most =
+        static_cast<std::size_t>(std::max<std::int64_t>(1, rate * kPiece / kMicrosPerSecond));
     const VocChunk chunk = clip_->decoder.next(most, decode_buffer_);
     switch (chunk.kind) {
       case VocChunk::Kind::kSound:
-        queue(now, chunk.rate_hz, std::make_shared<const std::vector<std::uint8_t>>(decode_buffer_));
+        queue(now, chunk.rate_hz,
+              std::make_shared<const std::vector<std::uint8_t>>(decode_buffer_));
         break;
       case VocChunk::Kind::kSilence:
         queue(now, chunk.rate_hz,

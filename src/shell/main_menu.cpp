@@ -1,5 +1,6 @@
 #include "shell/main_menu.h"
 
+#include "modes/addsub.h"
 #include "platform/graph.h"
 #include "shell/kalvo.h"
 
@@ -31,11 +32,9 @@ void DRAW_MAIN_MENU() {
 
 void RUN_ACTIVITY(char key) {
   switch (key) {
+    case '3': ADDPIC(); break;
+    case '4': SUBPIC(); break;
     case '8': BIGMENU(); break;
     default: break;  // Escape and keys without an activity run nothing
   }
 }
-
-// The tune arrives with the music unit; until then the title is silent.
-void START_TITLE_MUSIC() {}
-void STOP_TITLE_MUSIC() {}

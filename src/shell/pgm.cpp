@@ -4,6 +4,7 @@
 #include "shell/kalvo.h"
 #include "shell/kl1var.h"
 #include "shell/main_menu.h"
+#include "sound/umusic.h"
 #include "tiles/tiles.h"
 
 namespace {
@@ -57,13 +58,15 @@ void PGM() {
   PICTURE_ROWS();
   ZUQ();
   DELAYF(2200);
-  START_TITLE_MUSIC();
+  INIT_MUSIC();
+  MANGIN3();
   DELAYF(300);
 
   while (CH != 27) {
     DRAW_MAIN_MENU();
     CH = READKEY();
-    STOP_TITLE_MUSIC();
+    END_MANGINA();
+    FINISH_MUSIC();
     RUN_ACTIVITY(CH);
   }
 }

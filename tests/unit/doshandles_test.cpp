@@ -2,13 +2,12 @@
 #include "platform/doshandles.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "platform/machine.h"
 
@@ -63,8 +62,9 @@ TEST_F(DosHandles, NamesIgnoreCase) {
 
 TEST_F(DosHandles, OnlyPlainNamesOfExistingFilesOpen) {
   std::ofstream(dir_.parent_path() / "kalvo_outside.txt") << "x";
-  for (const std::string name : {"", "missing.voc", "../kalvo_outside.txt", "..", "sub/CLIP.VOC",
-                                 "sub\\CLIP.VOC", dir_.string() + "/CLIP.VOC"}) {
+  for (const std::string& name :
+       std::vector<std::string>{"", "missing.voc", "../kalvo_outside.txt", "..", "sub/CLIP.VOC",
+                                "sub\\CLIP.VOC", dir_.string() + "/CLIP.VOC"}) {
     std::uint16_t error = 0;
     EXPECT_EQ(platform::dos_open(name, error), 0) << name;
     EXPECT_EQ(error, 2) << name;

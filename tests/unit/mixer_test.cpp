@@ -52,10 +52,15 @@ SoundEvent simple(Kind kind, Micros t) {
 
 // A held organ-like note on channel 0: instant attack, full sustain, a release
 // that dies within a few hundred milliseconds.
-std::vector<SoundEvent> fm_note(Micros on, Micros off) {
-  return {opl(on, 0x20, 0x01), opl(on, 0x23, 0x01), opl(on, 0x40, 0x10), opl(on, 0x43, 0x00),
-          opl(on, 0x60, 0xF0), opl(on, 0x63, 0xF0), opl(on, 0x80, 0x07), opl(on, 0x83, 0x07),
-          opl(on, 0xA0, 0x98), opl(on, 0xB0, 0x31), opl(off, 0xB0, 0x11)};
+std::vector<SoundEvent> fm_note(Micros on, Micros off, int channel = 0) {
+  const int slots[] = {0, 1, 2, 8, 9, 10, 16, 17, 18};
+  const auto m = static_cast<std::uint16_t>(slots[channel]);
+  const auto c = static_cast<std::uint16_t>(m + 3);
+  const auto ch = static_cast<std::uint16_t>(channel);
+  return {opl(on, 0x20 + m, 0x01),  opl(on, 0x20 + c, 0x01),  opl(on, 0x40 + m, 0x10),
+          opl(on, 0x40 + c, 0x00),  opl(on, 0x60 + m, 0xF0),  opl(on, 0x60 + c, 0xF0),
+          opl(on, 0x80 + m, 0x07),  opl(on, 0x80 + c, 0x07),  opl(on, 0xA0 + ch, 0x98),
+          opl(on, 0xB0 + ch, 0x31), opl(off, 0xB0 + ch, 0x11)};
 }
 
 // A bit of everything, overlapping, including a chip that falls silent.
@@ -168,7 +173,8 @@ TEST(Mixer, SpeakerIsASquareWaveAtItsFrequency) {
 TEST(Mixer, SpeakerKeepsItsPhaseWhenSoundIsGivenAgain) {
   // A program that calls SOUND with the same pitch in a loop must not click.
   const Samples once = render_all({speaker(0, 700)}, 10'000);
-  const Samples again = render_all({speaker(0, 700), speaker(3'210, 700), speaker(91'777, 700)}, 10'000);
+  const Samples again =
+      render_all({speaker(0, 700), speaker(3'210, 700), speaker(91'777, 700)}, 10'000);
   EXPECT_EQ(again, once);
 }
 
@@ -184,7 +190,8 @@ TEST(Mixer, VoiceAtTheOutputRatePlaysItsSamplesAsTheyAre) {
 
 TEST(Mixer, VoiceAtAQuarterRateLastsFourTimesAsLongAndGlides) {
   const Samples out = render_all({voice(0, 11025, {128, 160, 160})}, 14);
-  EXPECT_EQ(out, (Samples{0, 2048, 4096, 6144, 8192, 8192, 8192, 8192, 8192, 8192, 8192, 8192, 0, 0}));
+  EXPECT_EQ(out,
+            (Samples{0, 2048, 4096, 6144, 8192, 8192, 8192, 8192, 8192, 8192, 8192, 8192, 0, 0}));
 }
 
 TEST(Mixer, VoiceBlocksHandedOverAheadPlayWithoutSeams) {
@@ -195,32 +202,42 @@ TEST(Mixer, VoiceBlocksHandedOverAheadPlayWithoutSeams) {
 
   std::vector<SoundEvent> blocks;
   for (std::size_t at = 0, k = 0; at < clip.size(); at += 100, ++k) {
-    std::vector<std::uint8_t> part(clip.begin() + at, clip.begin() + std::min(at + 100, clip.size()));
-    blocks.push_back(voice(static_cast<Micros>(k) * 5'000, 11025, part));  // 9 ms of sound every 5 ms
+    std::vector<std::uint8_t> part(clip.begin() + at,
+                                   clip.begin() + std::min(at + 100, clip.size()));
+    blocks.push_back(
+        voice(static_cast<Micros>(k) * 5'000, 11025, part));  // 9 ms of sound every 5 ms
   }
   EXPECT_EQ(render_all(blocks, 7000), one);
 }
 
 TEST(Mixer, VoiceStopDropsWhatHasNotSounded) {
-  const Samples out =
-      render_all({voice(0, 44100, std::vector<std::uint8_t>(1000, 255)), simple(Kind::kVoiceStop, 10'000)}, 1000);
+  const Samples out = render_all(
+      {voice(0, 44100, std::vector<std::uint8_t>(1000, 255)), simple(Kind::kVoiceStop, 10'000)},
+      1000);
   EXPECT_EQ(out[440], 127 * 256);
   EXPECT_EQ(first_nonzero(Samples(out.begin() + 441, out.end())), 1000u - 441);
 }
 
 TEST(Mixer, SourcesAddAndSaturate) {
-  const Samples out = render_all({voice(0, 44100, std::vector<std::uint8_t>(100, 255)), speaker(0, 441),
-                                  voice(0, 44100, {})},
-                                 100);
+  const Samples out = render_all(
+      {voice(0, 44100, std::vector<std::uint8_t>(100, 255)), speaker(0, 441), voice(0, 44100, {})},
+      100);
   // 32512 + 6000 clips to the top; 32512 - 6000 does not.
   EXPECT_EQ(*std::max_element(out.begin(), out.end()), 32767);
   EXPECT_EQ(*std::min_element(out.begin(), out.end()), 32512 - Mixer::kSpeakerAmplitude);
 }
 
-TEST(Mixer, FmNoteSoundsAndTheChipFallsSilentAfterItsRelease) {
+TEST(Mixer, FmChordSoundsAndTheChipFallsSilentAfterItsRelease) {
   Mixer m;
   EXPECT_TRUE(m.silent());
-  for (const SoundEvent& e : fm_note(0, 200'000)) m.push(e);
+  // All nine channels: each leaves a small residue when it has decayed.
+  std::vector<SoundEvent> chord;
+  for (int ch = 0; ch < 9; ++ch) {
+    std::vector<SoundEvent> note = fm_note(0, 200'000, ch);
+    chord.insert(chord.end(), note.begin(), note.end() - 1);
+  }
+  for (int ch = 0; ch < 9; ++ch) chord.push_back(fm_note(0, 200'000, ch).back());
+  for (const SoundEvent& e : chord) m.push(e);
   Samples out;
   m.render_until(100'000, out);
   EXPECT_GT(*std::max_element(out.begin(), out.end()), 2000);
@@ -232,7 +249,7 @@ TEST(Mixer, FmNoteSoundsAndTheChipFallsSilentAfterItsRelease) {
 
 TEST(Mixer, FmResetSilencesTheChipAtOnce) {
   std::vector<SoundEvent> script = fm_note(0, 1'000'000);
-  script.push_back(simple(Kind::kOplReset, 50'000));
+  script.insert(script.end() - 1, simple(Kind::kOplReset, 50'000));  // before the key-off
   const Samples out = render_all(script, 4410);
   EXPECT_GT(*std::max_element(out.begin(), out.begin() + 2205), 2000);
   EXPECT_TRUE(std::all_of(out.begin() + 2205, out.end(), [](auto v) { return v == 0; }));
@@ -246,6 +263,11 @@ TEST(Mixer, FmInstrumentSetWhileTheChipIsSilentIsKept) {
   }
   const Samples out = render_all(note, 30'000);
   EXPECT_GT(*std::max_element(out.begin() + 22'051, out.end()), 2000);
+  // The note starts with its key-on, not after the writes queued in silence.
+  const std::size_t key_on = 22'050;
+  const auto onset =
+      std::find_if(out.begin() + key_on, out.end(), [](auto v) { return std::abs(v) > 1; });
+  EXPECT_LE(onset - (out.begin() + key_on), 10);
 }
 
 }  // namespace

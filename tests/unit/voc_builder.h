@@ -41,7 +41,8 @@ inline void block(Bytes& b, std::uint8_t type, const Bytes& body) {
   b.insert(b.end(), body.begin(), body.end());
 }
 
-inline void sound(Bytes& b, std::uint8_t time_constant, const Bytes& samples, std::uint8_t pack = 0) {
+inline void sound(Bytes& b, std::uint8_t time_constant, const Bytes& samples,
+                  std::uint8_t pack = 0) {
   Bytes body{time_constant, pack};
   body.insert(body.end(), samples.begin(), samples.end());
   block(b, 1, body);
@@ -72,9 +73,13 @@ inline void repeat_start(Bytes& b, unsigned count) {
   block(b, 6, body);
 }
 
-inline void repeat_end(Bytes& b) { block(b, 7, {}); }
+inline void repeat_end(Bytes& b) {
+  block(b, 7, {});
+}
 
-inline void terminator(Bytes& b) { b.push_back(0); }
+inline void terminator(Bytes& b) {
+  b.push_back(0);
+}
 
 // A ramp of n samples: easy to tell one part of a clip from another.
 inline Bytes ramp(std::size_t n, std::uint8_t from = 0) {

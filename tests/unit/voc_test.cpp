@@ -96,37 +96,70 @@ TEST(Voc, MalformedFilesGiveAnError) {
   bad_signature[0] = 'c';
   const Case cases[] = {
       {"empty file", {}, VocError::kBadHeader},
-      {"cut-off header", Bytes(header().begin(), header().begin() + 10), VocError::kBadHeader},
+      {"cut-off header",
+       [] {
+         auto f = header();
+         f.resize(10);
+         return f;
+       }(),
+       VocError::kBadHeader},
       {"wrong signature", bad_signature, VocError::kBadHeader},
       {"wrong checksum", bad_version, VocError::kBadHeader},
       {"version 2", header(0x0200), VocError::kBadHeader},
       {"header size below 26", header(0x010A, 20), VocError::kBadHeader},
-      {"header claims more than the file", [] { auto f = header(); f[20] = 200; return f; }(),
+      {"header claims more than the file",
+       [] {
+         auto f = header();
+         f[20] = 200;
+         return f;
+       }(),
        VocError::kBadHeader},
-      {"cut-off block length", [] { auto f = header(); f.insert(f.end(), {1, 10}); return f; }(),
+      {"cut-off block length",
+       [] {
+         auto f = header();
+         f.insert(f.end(), {1, 10});
+         return f;
+       }(),
        VocError::kTruncated},
       {"sound block longer than the file",
-       [] { auto f = header(); f.insert(f.end(), {1, 100, 0, 0, 131, 0, 1, 2, 3}); return f; }(),
+       [] {
+         auto f = header();
+         f.insert(f.end(), {1, 100, 0, 0, 131, 0, 1, 2, 3});
+         return f;
+       }(),
        VocError::kTruncated},
       {"sound block without its rate", file_with([](Bytes& f) { block(f, 1, {131}); }),
        VocError::kBadBlockLength},
       {"packed sound", file_with([](Bytes& f) { sound(f, 131, ramp(10), 1); }),
        VocError::kUnsupportedFormat},
-      {"empty sound block at 1 MHz", file_with([](Bytes& f) { sound(f, 255, {}); }), VocError::kBadRate},
+      {"empty sound block at 1 MHz", file_with([](Bytes& f) { sound(f, 255, {}); }),
+       VocError::kBadRate},
       {"sound continue first", file_with([](Bytes& f) { block(f, 2, ramp(10)); }),
        VocError::kContinueWithoutFormat},
-      {"silence of the wrong size", file_with([](Bytes& f) { block(f, 3, {1, 0}); }),
+      {"silence of the wrong size", file_with([](Bytes& f) {
+         block(f, 3, {1, 0});
+       }),
        VocError::kBadBlockLength},
       {"silence at 250 kHz", file_with([](Bytes& f) { silence(f, 10, 252); }), VocError::kBadRate},
       {"repeat end without start", file_with([](Bytes& f) { repeat_end(f); }),
        VocError::kRepeatEndWithoutStart},
-      {"repeat inside repeat", file_with([](Bytes& f) { repeat_start(f, 2); repeat_start(f, 2); }),
+      {"repeat inside repeat", file_with([](Bytes& f) {
+         repeat_start(f, 2);
+         repeat_start(f, 2);
+       }),
        VocError::kNestedRepeat},
-      {"repeat start of the wrong size", file_with([](Bytes& f) { block(f, 6, {1, 0, 0}); }),
+      {"repeat start of the wrong size", file_with([](Bytes& f) {
+         block(f, 6, {1, 0, 0});
+       }),
        VocError::kBadBlockLength},
-      {"repeat end with a body",
-       file_with([](Bytes& f) { repeat_start(f, 2); block(f, 7, {0}); }), VocError::kBadBlockLength},
-      {"stereo extended block", file_with([](Bytes& f) { block(f, 8, {0, 0xA6, 0, 1}); }),
+      {"repeat end with a body", file_with([](Bytes& f) {
+         repeat_start(f, 2);
+         block(f, 7, {0});
+       }),
+       VocError::kBadBlockLength},
+      {"stereo extended block", file_with([](Bytes& f) {
+         block(f, 8, {0, 0xA6, 0, 1});
+       }),
        VocError::kUnsupportedFormat},
       {"16-bit new sound", file_with([](Bytes& f) { new_sound(f, 22050, ramp(10), 16); }),
        VocError::kUnsupportedFormat},
@@ -137,10 +170,16 @@ TEST(Voc, MalformedFilesGiveAnError) {
       {"new sound at 100 kHz", file_with([](Bytes& f) { new_sound(f, 100000, ramp(10)); }),
        VocError::kBadRate},
       {"new sound at 0 Hz", file_with([](Bytes& f) { new_sound(f, 0, {}); }), VocError::kBadRate},
-      {"new sound block too short", file_with([](Bytes& f) { block(f, 9, {0x22, 0x56, 0, 0, 8}); }),
+      {"new sound block too short", file_with([](Bytes& f) {
+         block(f, 9, {0x22, 0x56, 0, 0, 8});
+       }),
        VocError::kBadBlockLength},
       {"unknown block of 16 MB in a small file",
-       [] { auto f = header(); f.insert(f.end(), {0x42, 0xFF, 0xFF, 0xFF, 1, 2, 3}); return f; }(),
+       [] {
+         auto f = header();
+         f.insert(f.end(), {0x42, 0xFF, 0xFF, 0xFF, 1, 2, 3});
+         return f;
+       }(),
        VocError::kTruncated},
   };
   for (const Case& c : cases) {
@@ -158,24 +197,28 @@ TEST(Voc, SoundDataDecodesToItsSamplesAtItsRate) {
   };
   const Bytes s = ramp(20, 100);
   const Case cases[] = {
-      {"sound data", file_with([](Bytes& f) { sound(f, 131, ramp(20, 100)); terminator(f); }), 8000},
-      {"sound data and continue",
-       file_with([](Bytes& f) {
+      {"sound data", file_with([](Bytes& f) {
+         sound(f, 131, ramp(20, 100));
+         terminator(f);
+       }),
+       8000},
+      {"sound data and continue", file_with([](Bytes& f) {
          sound(f, 156, ramp(5, 100));
          block(f, 2, ramp(15, 105));
          terminator(f);
        }),
        10000},
-      {"extended then sound data",
-       file_with([](Bytes& f) {
+      {"extended then sound data", file_with([](Bytes& f) {
          block(f, 8, {0x4D, 0xA5, 0, 0});  // 65536 - 256,000,000 / 11025
          sound(f, 0, ramp(20, 100));
        }),
        11025},
-      {"new sound data", file_with([](Bytes& f) { new_sound(f, 22050, ramp(20, 100)); terminator(f); }),
+      {"new sound data", file_with([](Bytes& f) {
+         new_sound(f, 22050, ramp(20, 100));
+         terminator(f);
+       }),
        22050},
-      {"markers, text and unknown blocks in between",
-       file_with([](Bytes& f) {
+      {"markers, text and unknown blocks in between", file_with([](Bytes& f) {
          block(f, 4, {1, 0});
          block(f, 5, {'h', 'i', 0});
          sound(f, 131, ramp(10, 100));
@@ -183,7 +226,8 @@ TEST(Voc, SoundDataDecodesToItsSamplesAtItsRate) {
          block(f, 2, ramp(10, 110));
        }),
        8000},
-      {"a longer header", [] {
+      {"a longer header",
+       [] {
          Bytes f = header(0x0114, 30);
          sound(f, 131, ramp(20, 100));
          return f;
@@ -293,7 +337,8 @@ TEST_F(VocLoop, BreakOutsideALoopDoesNothing) {
   Bytes chunk;
   dec_->next(1, chunk);  // the intro; the loop has not been reached
   EXPECT_FALSE(dec_->break_loop(LoopBreak::kNow));
-  EXPECT_EQ(take(25), (Bytes{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4}));
+  EXPECT_EQ(take(25),
+            (Bytes{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4}));
 }
 
 }  // namespace

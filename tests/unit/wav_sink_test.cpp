@@ -2,14 +2,13 @@
 #include "platform/headless/wav_sink.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
-
-#include <unistd.h>
 
 #include "platform/mixer.h"
 
@@ -23,7 +22,8 @@ std::vector<std::uint8_t> read_file(const std::filesystem::path& p) {
 }
 
 std::uint32_t u32(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+         (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 
 std::uint16_t u16(const std::vector<std::uint8_t>& b, std::size_t at) {
@@ -43,12 +43,13 @@ class WavSinkTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove(path_); }
   std::filesystem::path path_ =
       std::filesystem::temp_directory_path() /
-      ("kalvo_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-       std::to_string(::getpid()) + ".wav");
+      ("kalvo_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+       "_" + std::to_string(::getpid()) + ".wav");
 };
 
 TEST_F(WavSinkTest, HoldsTheWholeRunAsTheMixerRendersIt) {
-  const std::vector<SoundEvent> events = {speaker(0, 500), speaker(2'500'000, 1200), speaker(2'600'000, 0)};
+  const std::vector<SoundEvent> events = {speaker(0, 500), speaker(2'500'000, 1200),
+                                          speaker(2'600'000, 0)};
   {
     platform::WavSink sink(path_.string());
     for (const SoundEvent& e : events) sink.submit(e);
@@ -65,8 +66,8 @@ TEST_F(WavSinkTest, HoldsTheWholeRunAsTheMixerRendersIt) {
   EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "RIFF");
   EXPECT_EQ(u32(file, 4), file.size() - 8);
   EXPECT_EQ(std::string(file.begin() + 8, file.begin() + 16), "WAVEfmt ");
-  EXPECT_EQ(u16(file, 20), 1);      // PCM
-  EXPECT_EQ(u16(file, 22), 1);      // mono
+  EXPECT_EQ(u16(file, 20), 1);  // PCM
+  EXPECT_EQ(u16(file, 22), 1);  // mono
   EXPECT_EQ(u32(file, 24), 44100u);
   EXPECT_EQ(u32(file, 28), 88200u);
   EXPECT_EQ(u16(file, 32), 2);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -32,7 +33,9 @@ WavSink::WavSink(const std::string& path)
   write_header();  // a placeholder until finish() knows the sizes
 }
 
-WavSink::~WavSink() { close(); }
+WavSink::~WavSink() {
+  close();
+}
 
 void WavSink::submit(const SoundEvent& event) {
   if (file_ == nullptr) return;
@@ -58,7 +61,8 @@ void WavSink::write_samples() {
   const std::uint64_t room = (kMaxDataBytes - data_bytes_) / kBlockAlign;
   const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size(), room));
   bytes_.resize(n * kBlockAlign);
-  for (std::size_t i = 0; i < n; ++i) put_u16(&bytes_[2 * i], static_cast<std::uint16_t>(buffer_[i]));
+  for (std::size_t i = 0; i < n; ++i)
+    put_u16(&bytes_[2 * i], static_cast<std::uint16_t>(buffer_[i]));
   if (std::fwrite(bytes_.data(), 1, bytes_.size(), file_.get()) != bytes_.size()) failed_ = true;
   data_bytes_ += bytes_.size();
 }
@@ -67,10 +71,10 @@ void WavSink::write_header() {
   if (file_ == nullptr) return;
   const auto data = static_cast<std::uint32_t>(data_bytes_);
   const auto rate = static_cast<std::uint32_t>(Mixer::kRateHz);
-  std::array<std::uint8_t, kHeaderBytes> h{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E',
-                                           'f', 'm', 't', ' ', 0, 0, 0, 0, 0, 0, 0, 0,
-                                           0,   0,   0,   0,   0, 0, 0, 0, 0, 0, 0, 0,
-                                           'd', 'a', 't', 'a', 0, 0, 0, 0};
+  std::array<std::uint8_t, kHeaderBytes> h{};
+  std::memcpy(&h[0], "RIFF", 4);
+  std::memcpy(&h[8], "WAVEfmt ", 8);
+  std::memcpy(&h[36], "data", 4);
   put_u32(&h[4], static_cast<std::uint32_t>(kHeaderBytes - 8) + data);
   put_u32(&h[16], 16);  // size of the fmt chunk
   put_u16(&h[20], 1);   // integer PCM

@@ -1,0 +1,121 @@
+#include "input/readnm.h"
+#include "modes/addsub.h"
+#include "platform/crt.h"
+#include "platform/graph.h"
+#include "platform/runtime.h"
+#include "shell/kalvo.h"
+#include "shell/kl1var.h"
+#include "sound/feedback.h"
+#include "tiles/tiles.h"
+
+namespace {
+
+void TITLE() {
+  SETTEXTSTYLE(DefaultFont, HorizDir, 4);
+  SETCOLOR(Yellow);
+  OUTTEXTXY(280, 10, "רוביח"_cp);
+}
+
+void ADDENDS() {
+  TR1 = 0;
+  SR1 = 2;
+  TRNM = J1;
+  TUR();
+  TR1 = 3;
+  SR1 = 2;
+  TRNM = J2;
+  TUR();
+}
+
+void SUM() {
+  TR1 = 6;
+  SR1 = 4;
+  TRNM = static_cast<Integer>(J1 + J2);
+  TUR();
+}
+
+void SIGNS() {
+  SETTEXTSTYLE(DefaultFont, HorizDir, 3);
+  OUTTEXTXY(136, 100, "+");
+  OUTTEXTXY(328, 100, "=");
+}
+
+PString QUESTION() {
+  return CST(J1) + " + " + CST(J2) + " = ";
+}
+
+// The exercise text keeps the colour in force: LightRed after the range
+// choice, then the LightCyan that the continue prompt leaves.
+void EXAMPLE() {
+  CLEARDEVICE();
+  Randomize();
+  CHSPIC();
+  DRAW_OPERANDS();
+  ADDENDS();
+  SUM();
+  SIGNS();
+  OUTTEXTXY(static_cast<Integer>(GETMAXX() / 3), 420, QUESTION() + CST(J1 + J2));
+  ENTRESC();
+}
+
+void PRACTICE() {
+  CLEARDEVICE();
+  Randomize();
+  CHSPIC();
+  DRAW_OPERANDS();
+  ADDENDS();
+  SIGNS();
+  OUTTEXTXY(static_cast<Integer>(GETMAXX() / 3), 420, QUESTION());
+  SETTEXTSTYLE(DefaultFont, HorizDir, 1);
+  READNM();
+  if (J1 + J2 == J33)
+    GOOD();
+  else
+    BAD();
+  SETTEXTSTYLE(DefaultFont, HorizDir, 3);
+  SETCOLOR(LightCyan);
+  OUTTEXTXY(static_cast<Integer>(GETMAXX() / 3), 420, QUESTION() + CST(J1 + J2));
+  SUM();
+  ENTRESC();
+}
+
+void EXAMPLES() {
+  OUTTEXTXY(10, 100, "<1>..  9 דע רוביח תואמגוד"_cp);
+  OUTTEXTXY(10, 150, "<2>.. 16 דע רוביח תואמגוד"_cp);
+  OUTTEXTXY(10, 200, "<3>.. 24 דע רוביח תואמגוד"_cp);
+  READ_RANGE();
+  CHR = '1';
+  while (CHR != 27) EXAMPLE();
+}
+
+void PRACTICES() {
+  OUTTEXTXY(10, 100, "<1>..  9 דע רוביח לוגרית"_cp);
+  OUTTEXTXY(10, 150, "<2>.. 16 דע רוביח לוגרית"_cp);
+  OUTTEXTXY(10, 200, "<3>.. 24 דע רוביח לוגרית"_cp);
+  READ_RANGE();
+  CHR = '1';
+  while (CHR != 27) PRACTICE();
+}
+
+}  // namespace
+
+void ADDPIC() {
+  CHB = '1';
+  while (CHB != 27) {
+    CLEARDEVICE();
+    TITLE();
+    DRAW_ADDSUB_CHOICES();
+    CHB = READKEY();
+    CLEARDEVICE();
+    if (CHB != 27) {
+      Randomize();
+      TITLE();
+      SETTEXTSTYLE(DefaultFont, HorizDir, 3);
+      SETCOLOR(LightRed);
+    }
+    if (CHB == '1')
+      EXAMPLES();
+    else if (CHB == '2')
+      PRACTICES();
+  }
+}
