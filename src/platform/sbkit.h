@@ -33,7 +33,8 @@ inline constexpr Integer kCtvdWrongInterrupt = 3;  // CTVD_INIT: CT_INT_NUM is n
 inline constexpr Integer kCtvdReadFailed = 4;      // the handle failed; DOS error in CTVD_EXT_ERROR
 inline constexpr Integer kCtvdBadHeader = 5;       // not a Creative Voice File
 inline constexpr Integer kCtvdBadData = 6;         // a block the card cannot play; playback stopped
-Word CTVD_INIT(Word buffer_pages);                 // 0 = ready
+
+Word CTVD_INIT(Word buffer_pages);  // 0 = ready
 void CTVD_TERMINATE();
 void CTVD_SPEAKER(Word on);
 Integer CTVD_OUTPUT(Word handle);  // 0 = started in the background

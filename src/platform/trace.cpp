@@ -18,6 +18,8 @@ std::unique_ptr<std::FILE, FileCloser> g_trace;
 
 bool trace_open(const std::string& path) {
   g_trace.reset(std::fopen(path.c_str(), "w"));
+  // Line by line, so that a run that is killed still leaves its trace.
+  if (g_trace) std::setvbuf(g_trace.get(), nullptr, _IOLBF, 1 << 16);
   return g_trace != nullptr;
 }
 

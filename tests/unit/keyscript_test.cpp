@@ -18,6 +18,12 @@ struct GoodCase {
   std::vector<ScriptStep> steps;
 };
 
+// Test listings show the script, not the case's bytes.
+void PrintTo(const GoodCase& c, std::ostream* os) {
+  for (const char* p = c.script; *p != 0; ++p)
+    *os << (*p > ' ' && *p < 127 ? *p : '_');
+}
+
 class KeyScriptParses : public testing::TestWithParam<GoodCase> {};
 
 TEST_P(KeyScriptParses, IntoSteps) {
@@ -63,6 +69,12 @@ struct BadCase {
   int line;
   int column;
 };
+
+// Test listings show the script, not the case's bytes.
+void PrintTo(const BadCase& c, std::ostream* os) {
+  for (const char* p = c.script; *p != 0; ++p)
+    *os << (*p > ' ' && *p < 127 ? *p : '_');
+}
 
 class KeyScriptRejects : public testing::TestWithParam<BadCase> {};
 

@@ -67,6 +67,12 @@ struct PlayCase {
   std::vector<std::string> transcript;
 };
 
+// Test listings show the script, not the case's bytes.
+void PrintTo(const PlayCase& c, std::ostream* os) {
+  for (const char* p = c.script; *p != 0; ++p)
+    *os << (*p > ' ' && *p < 127 ? *p : '_');
+}
+
 class ScriptPlayerPlays : public ScriptPlayerTest, public testing::WithParamInterface<PlayCase> {};
 
 TEST_P(ScriptPlayerPlays, Transcript) {

@@ -23,6 +23,7 @@ class MemorySource final : public platform::ByteSource {
   explicit MemorySource(Bytes data) : data_(std::move(data)) {}
   long read(void* buffer, std::size_t n) override {
     n = std::min(n, data_.size() - at_);
+    if (n == 0) return 0;
     std::memcpy(buffer, data_.data() + at_, n);
     at_ += n;
     return static_cast<long>(n);

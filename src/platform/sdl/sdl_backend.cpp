@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "../backend.h"
 #include "../frame_convert.h"
@@ -21,19 +22,33 @@ namespace platform {
 namespace {
 
 class RealClock final : public Clock {
+  static constexpr Micros kPreciseStretch = 2000;
+
  public:
   Micros now() override {
     auto d = std::chrono::steady_clock::now() - start_;
     return std::chrono::duration_cast<std::chrono::microseconds>(d).count();
   }
   // Sleeps in SDL's event wait, so that a key or a close request wakes it.
+  // That wait counts whole milliseconds and may wake late, so the last
+  // stretch before a deadline is slept precisely instead: timer ticks then
+  // come within a fraction of a millisecond of their due time.
   void sleep_until(Micros deadline) override {
     Micros t = now();
     if (deadline <= t) return;
-    int ms = 100;  // even "for ever" rechecks now and then
-    if (deadline != kForever)
-      ms = static_cast<int>(std::min<Micros>((deadline - t + 999) / 1000, 100));
-    SDL_WaitEventTimeout(nullptr, ms);
+    if (deadline == kForever) {
+      SDL_WaitEventTimeout(nullptr, 100);  // even "for ever" rechecks now and then
+      return;
+    }
+    Micros left = deadline - t;
+    if (left > kPreciseStretch) {
+      int ms = static_cast<int>(std::min<Micros>((left - kPreciseStretch) / 1000, 100));
+      if (ms > 0) {
+        SDL_WaitEventTimeout(nullptr, ms);
+        return;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(left));
   }
 
  private:
