@@ -18,7 +18,9 @@ struct SoundEvent {
     kSpeakerOff,
     kOplWrite,    // reg, value to the FM chip
     kOplReset,    // FM chip back to its power-on state
-    kVoiceBlock,  // samples (8-bit unsigned PCM) at rate_hz, starting at `time`
+    // Samples (8-bit unsigned PCM) at rate_hz, queued at `time`: they sound
+    // from then, or right after the voice samples still queued, like DMA.
+    kVoiceBlock,
     kVoiceStop,   // drop every voice sample not yet sounded
   };
   Kind kind{Kind::kSpeakerOff};

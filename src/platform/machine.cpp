@@ -73,9 +73,11 @@ void wait_for(WaitKind kind, Micros deadline) {
   if (g_machine.keys != nullptr) g_machine.keys->pump(queue);
 
   if (kind != WaitKind::kDelay && queue.empty()) {
-    // The program asks for a key: a script may hand one over now.
+    // The program asks for a key: a script may hand one over now. A poll
+    // counts as asking too, or a loop that polls until a key comes (a
+    // blinking cursor) would run for ever once the script is over.
     bool more = g_key_request_hook ? g_key_request_hook(t) : false;
-    if (queue.empty() && kind == WaitKind::kKey && !more && !person_at_keyboard())
+    if (queue.empty() && !more && !person_at_keyboard())
       end_run(3, "kalvo: key script ended");
   }
   if (!queue.empty() && kind != WaitKind::kDelay) return;

@@ -161,3 +161,12 @@ TEST(Spine, TwoRunsAreIdentical) {
   EXPECT_EQ(slurp(a.dir + "/out.wav"), slurp(b.dir + "/out.wav"));
   EXPECT_FALSE(slurp(a.dir + "/out.wav").empty());
 }
+
+TEST(Spine, KeyScriptEndingWhileTheProgramPollsExitsThree) {
+  RunOptions o;
+  // Addition practice: the answer field's cursor blinks, polling for a key.
+  o.keys = "2 3 2 1";
+  auto run = run_kalvo(o);
+  EXPECT_EQ(run.exit_code, 3);
+  EXPECT_NE(run.err.find("kalvo: key script ended"), std::string::npos);
+}

@@ -57,8 +57,10 @@ class Typist final : public platform::TimedDevice {
   };
   explicit Typist(std::vector<Key> keys) : keys_(std::move(keys)) {
     platform::add_device(this);
-    // While keys are still to come, a program waiting for one waits on.
-    platform::set_key_request_hook([this](Micros) { return next_ < keys_.size(); });
+    // The typist stays at the keyboard after the last key, so a program
+    // polling for keys while a clip plays goes on polling; one that waits
+    // for a key nobody types ends the run, as nothing else is due.
+    platform::set_key_request_hook([](Micros) { return true; });
   }
   ~Typist() override {
     platform::set_key_request_hook({});
@@ -189,6 +191,7 @@ TEST_F(Feedback, NoClipWhenSilenceWasChosen) {
 TEST_F(Feedback, RightAnswerSpeaksAfterTheBeepsAndHoldsTheCallerTillTheEnd) {
   write_clip("tov.voc", half_second_clip());
   choose_card();
+  Typist nobody_types({});  // at the keyboard, but typing nothing
   GOOD();
   auto trace = lines();
   ASSERT_GE(trace.size(), 4u);
