@@ -12,8 +12,10 @@ namespace platform {
 using PixelLut = std::array<std::uint32_t, 16>;
 
 // `dst` points at the top-left pixel of the 640*scale x 480*scale area;
-// `pitch_bytes` is the distance between the surface's rows.
+// `pitch_bytes` is the distance between the surface's rows. Only the screen
+// pixels of `area` (the whole screen by default) are converted.
 void convert_frame(const Framebuffer& fb, const PixelLut& lut, int scale, std::uint8_t* dst,
-                   int pitch_bytes);
+                   int pitch_bytes,
+                   PixelRect area = {0, 0, Framebuffer::kWidth - 1, Framebuffer::kHeight - 1});
 
 }  // namespace platform

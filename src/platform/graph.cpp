@@ -39,7 +39,7 @@ void fill_rect(int x1, int y1, int x2, int y2, Word c) {
   y2 = std::min(y2, kH - 1);
   if (x1 > x2 || y1 > y2) return;
   for (int y = y1; y <= y2; ++y) std::memset(fb().row(y) + x1, c & 15, x2 - x1 + 1);
-  fb().touch();
+  fb().touch(x1, y1, x2, y2);
 }
 
 // One-pixel line from endpoint to endpoint, both included.
@@ -211,5 +211,5 @@ void PUTIMAGE(Integer x, Integer y, const void* buffer, Word mode) {
       }
     }
   }
-  fb().touch();
+  if (rows > 0) fb().touch(x, y, x + w - 1, y + rows - 1);
 }

@@ -20,6 +20,7 @@ void present_if_due(Micros t, bool force) {
   if (d == nullptr || g_machine.screen.generation() == g_presented_generation) return;
   if (!force && t - g_last_present < d->refresh_interval()) return;
   d->present(g_machine.screen);
+  g_machine.screen.clear_dirty();
   g_presented_generation = g_machine.screen.generation();
   g_last_present = t;
 }
@@ -111,7 +112,10 @@ void wait_for(WaitKind kind, Micros deadline) {
     if (next == Clock::kForever && !person_at_keyboard())
       end_run(3, "kalvo: key script ended");
     // A device that is already due was just stepped; never spin on it.
-    clock.sleep_until(std::max(next, t + 1));
+    if (kind == WaitKind::kKey)
+      clock.sleep_until(std::max(next, t + 1));
+    else
+      clock.pause_until(std::max(next, t + 1));
   }
 }
 

@@ -22,6 +22,9 @@ class Clock {
   virtual ~Clock() = default;
   virtual Micros now() = 0;
   virtual void sleep_until(Micros deadline) = 0;
+  // A wait that no key can end (a delay, a keyboard poll's millisecond): a
+  // real clock may sleep it through without watching for input.
+  virtual void pause_until(Micros deadline) { sleep_until(deadline); }
 };
 
 // Contract: present() shows the framebuffer as it is; the platform calls it

@@ -23,6 +23,7 @@ namespace {
 
 class RealClock final : public Clock {
   static constexpr Micros kPreciseStretch = 2000;
+  static constexpr Micros kLongestPause = 50000;
 
  public:
   Micros now() override {
@@ -49,6 +50,13 @@ class RealClock final : public Clock {
       }
     }
     std::this_thread::sleep_for(std::chrono::microseconds(left));
+  }
+
+  // Asking the display server for input costs system calls, so a delay
+  // sleeps plainly; it still wakes every so often to notice a close request.
+  void pause_until(Micros deadline) override {
+    Micros left = std::min<Micros>(deadline - now(), kLongestPause);
+    if (left > 0) std::this_thread::sleep_for(std::chrono::microseconds(left));
   }
 
  private:
@@ -79,17 +87,38 @@ class Window final : public Display, public KeySource {
     return true;
   }
 
+  // Copies only what changed since the last frame: a blinking cursor then
+  // costs a few hundred pixels a frame, not the whole screen.
   void present(const Framebuffer& fb) override {
+    PixelRect area = full_refresh_ ? PixelRect{0, 0, 639, 479} : fb.dirty();
+    if (area.empty()) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
-    blit_scaled(fb, surface);
-    SDL_UpdateWindowSurface(window_);
+    if (surface->w != last_w_ || surface->h != last_h_) {
+      area = PixelRect{0, 0, 639, 479};
+      last_w_ = surface->w;
+      last_h_ = surface->h;
+    }
+    SDL_Rect changed = blit_scaled(fb, surface, area);
+    if (changed.w == surface->w && changed.h == surface->h)
+      SDL_UpdateWindowSurface(window_);
+    else
+      SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+    full_refresh_ = false;
   }
   Micros refresh_interval() const override { return refresh_; }
 
+  // Asking the display server for events costs a system call or two; a
+  // program polling the keyboard every millisecond asks at most every few
+  // milliseconds. Events that SDL's own wait fetched are in its queue anyway.
   void pump(KeyQueue& queue) override {
+    auto t = std::chrono::steady_clock::now();
+    if (t - last_pump_ >= kPumpInterval) {
+      SDL_PumpEvents();
+      last_pump_ = t;
+    }
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       switch (e.type) {
         case SDL_QUIT:
           throw ProgramExit{0};
@@ -105,8 +134,10 @@ class Window final : public Display, public KeySource {
           break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-              e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+              e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            full_refresh_ = true;
             present(machine().screen);
+          }
           break;
         default:
           break;
@@ -119,27 +150,33 @@ class Window final : public Display, public KeySource {
   void toggle_fullscreen() {
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    full_refresh_ = true;
     present(machine().screen);
   }
 
   // Palette lookup and pixel doubling straight into the window surface; any
   // surface format that is not 32 bits goes through SDL's converting blit.
-  void blit_scaled(const Framebuffer& fb, SDL_Surface* surface) {
+  // Returns the part of the surface that changed.
+  SDL_Rect blit_scaled(const Framebuffer& fb, SDL_Surface* surface, PixelRect area) {
     int scale = std::max(1, std::min(surface->w / 640, surface->h / 480));
     int ox = (surface->w - 640 * scale) / 2, oy = (surface->h - 480 * scale) / 2;
+    bool whole = area.x1 == 0 && area.y1 == 0 && area.x2 == 639 && area.y2 == 479;
     if (surface->format->BytesPerPixel != 4) {
       blit_converted(fb, surface, scale, ox, oy);
-      return;
+      return SDL_Rect{0, 0, surface->w, surface->h};
     }
     PixelLut lut{};
     for (int i = 0; i < 16; ++i)
       lut[i] = SDL_MapRGB(surface->format, kPalette[i] >> 16 & 255, kPalette[i] >> 8 & 255,
                           kPalette[i] & 255);
-    if (ox > 0 || oy > 0) SDL_FillRect(surface, nullptr, lut[0]);
+    if (whole && (ox > 0 || oy > 0)) SDL_FillRect(surface, nullptr, lut[0]);
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     auto* base = static_cast<std::uint8_t*>(surface->pixels);
-    convert_frame(fb, lut, scale, base + oy * surface->pitch + ox * 4, surface->pitch);
+    convert_frame(fb, lut, scale, base + oy * surface->pitch + ox * 4, surface->pitch, area);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (whole) return SDL_Rect{0, 0, surface->w, surface->h};
+    return SDL_Rect{ox + area.x1 * scale, oy + area.y1 * scale, (area.x2 - area.x1 + 1) * scale,
+                    (area.y2 - area.y1 + 1) * scale};
   }
 
   void blit_converted(const Framebuffer& fb, SDL_Surface* surface, int scale, int ox, int oy) {
@@ -157,9 +194,14 @@ class Window final : public Display, public KeySource {
     SDL_FreeSurface(src);
   }
 
+  static constexpr auto kPumpInterval = std::chrono::milliseconds(4);
+
   SDL_Window* window_{nullptr};
   Micros refresh_{16667};
   bool fullscreen_{false};
+  bool full_refresh_{true};
+  int last_w_{0}, last_h_{0};
+  std::chrono::steady_clock::time_point last_pump_{};
 };
 
 class WindowBackend final : public Backend {
