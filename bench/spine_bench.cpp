@@ -31,8 +31,8 @@ class BenchClock final : public platform::Clock {
 void BM_HeadlessStartToMainMenuAndExit(benchmark::State& state) {
   std::string keys = "/tmp/kalvo-bench-keys.txt";
   std::ofstream(keys) << "2 <Esc>";
-  std::vector<std::string> args = {KALVO_BINARY, "--headless", "--keys", keys, "--data",
-                                   KALVO_DATA_DIR};
+  std::vector<std::string> args = {KALVO_BINARY, "--headless", "--keys",
+                                   keys,         "--data",     KALVO_DATA_DIR};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -62,7 +62,8 @@ void BM_MainMenuRedrawAndConvert(benchmark::State& state) {
   for (int i = 0; i < 16; ++i) lut[i] = platform::kPalette[i];
   for (auto _ : state) {
     DRAW_MAIN_MENU();
-    platform::convert_frame(platform::machine().screen, lut, scale, surface.data(), 640 * scale * 4);
+    platform::convert_frame(platform::machine().screen, lut, scale, surface.data(),
+                            640 * scale * 4);
     benchmark::DoNotOptimize(surface.data());
   }
   platform::machine().clock = nullptr;

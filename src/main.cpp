@@ -113,7 +113,7 @@ Options parse_options(int argc, char** argv) {
 }
 
 bool file_exists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return stat(path.c_str(), &st) == 0;
 }
 

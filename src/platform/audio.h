@@ -14,14 +14,14 @@ using Micros = std::int64_t;  // program time since the run began
 
 struct SoundEvent {
   enum class Kind : std::uint8_t {
-    kSpeakerOn,   // square wave at freq_hz
+    kSpeakerOn,  // square wave at freq_hz
     kSpeakerOff,
-    kOplWrite,    // reg, value to the FM chip
-    kOplReset,    // FM chip back to its power-on state
+    kOplWrite,  // reg, value to the FM chip
+    kOplReset,  // FM chip back to its power-on state
     // Samples (8-bit unsigned PCM) at rate_hz, queued at `time`: they sound
     // from then, or right after the voice samples still queued, like DMA.
     kVoiceBlock,
-    kVoiceStop,   // drop every voice sample not yet sounded
+    kVoiceStop,  // drop every voice sample not yet sounded
   };
   Kind kind{Kind::kSpeakerOff};
   Micros time{0};

@@ -12,8 +12,8 @@ class Backend {
  public:
   virtual ~Backend() = default;
   virtual Clock& clock() = 0;
-  virtual Display* display() = 0;   // null: nothing is shown
-  virtual KeySource* keys() = 0;    // null: no person at the keyboard
+  virtual Display* display() = 0;  // null: nothing is shown
+  virtual KeySource* keys() = 0;   // null: no person at the keyboard
   virtual AudioSink& audio() = 0;
 };
 

@@ -35,7 +35,9 @@ const char* address_of(Word segment, Word offset) {
 
 std::array<InterruptHandler, 256> g_vectors{};
 
-char hex_digit(int v) { return "0123456789ABCDEF"[v & 15]; }
+char hex_digit(int v) {
+  return "0123456789ABCDEF"[v & 15];
+}
 
 std::string hex(unsigned v, int digits) {
   std::string s(digits, '0');
@@ -102,7 +104,9 @@ namespace {
 Integer g_ioresult = 0;
 }
 
-void ASSIGN(UntypedFile& f, const std::string& name) { f.name = name; }
+void ASSIGN(UntypedFile& f, const std::string& name) {
+  f.name = name;
+}
 
 void RESET(UntypedFile& f, Word record_size) {
   if (f.handle != nullptr) std::fclose(f.handle);
@@ -123,7 +127,7 @@ void BLOCKREAD(UntypedFile& f, void* buffer, Word count) {
   std::size_t got = std::fread(buffer, 1, want, f.handle);
   if (got < want) {
     if (std::ferror(f.handle)) platform::run_error(30, f.name);  // read fault
-    platform::run_error(100, f.name);                           // disk read error
+    platform::run_error(100, f.name);                            // disk read error
   }
 }
 

@@ -21,7 +21,9 @@ struct GraphState {
 };
 GraphState g;
 
-platform::Framebuffer& fb() { return platform::machine().screen; }
+platform::Framebuffer& fb() {
+  return platform::machine().screen;
+}
 
 constexpr int kW = platform::Framebuffer::kWidth;
 constexpr int kH = platform::Framebuffer::kHeight;
@@ -62,7 +64,9 @@ void thin_line(int x1, int y1, int x2, int y2, Word c) {
   }
 }
 
-int bytes_per_plane_row(int width) { return (width + 7) / 8; }
+int bytes_per_plane_row(int width) {
+  return (width + 7) / 8;
+}
 
 }  // namespace
 
@@ -73,20 +77,34 @@ void INITGRAPH(Integer& driver, Integer& mode, std::string_view) {
   fb().fill(Black);
 }
 
-Integer GRAPHRESULT() { return g.result; }
+Integer GRAPHRESULT() {
+  return g.result;
+}
 
 void RESTORECRTMODE() {
   // The text screen that comes back is blank: the program wrote nothing there.
   fb().fill(Black);
 }
 
-void CLEARDEVICE() { fb().fill(Black); }
-Integer GETMAXX() { return kW - 1; }
-Integer GETMAXY() { return kH - 1; }
-Word GETMAXCOLOR() { return 15; }
+void CLEARDEVICE() {
+  fb().fill(Black);
+}
+Integer GETMAXX() {
+  return kW - 1;
+}
+Integer GETMAXY() {
+  return kH - 1;
+}
+Word GETMAXCOLOR() {
+  return 15;
+}
 
-void SETCOLOR(Word color) { g.color = color & 15; }
-Word GETCOLOR() { return g.color; }
+void SETCOLOR(Word color) {
+  g.color = color & 15;
+}
+Word GETCOLOR() {
+  return g.color;
+}
 
 void SETFILLSTYLE(Word pattern, Word color) {
   g.fill_pattern = pattern;
@@ -102,7 +120,9 @@ void SETTEXTSTYLE(Word font, Word, Word size) {
   g.text_size = size == 0 ? 1 : size;
 }
 
-void PUTPIXEL(Integer x, Integer y, Word color) { plot(x, y, color); }
+void PUTPIXEL(Integer x, Integer y, Word color) {
+  plot(x, y, color);
+}
 
 Word GETPIXEL(Integer x, Integer y) {
   if (x < 0 || x >= kW || y < 0 || y >= kH) return 0;
@@ -151,8 +171,12 @@ void OUTTEXTXY(Integer x, Integer y, std::string_view text) {
   }
 }
 
-Word TEXTWIDTH(std::string_view text) { return static_cast<Word>(text.size() * 8 * g.text_size); }
-Word TEXTHEIGHT(std::string_view) { return static_cast<Word>(8 * g.text_size); }
+Word TEXTWIDTH(std::string_view text) {
+  return static_cast<Word>(text.size() * 8 * g.text_size);
+}
+Word TEXTHEIGHT(std::string_view) {
+  return static_cast<Word>(8 * g.text_size);
+}
 
 Word IMAGESIZE(Integer x1, Integer y1, Integer x2, Integer y2) {
   long size = static_cast<long>((x2 - x1 + 8) / 8) * 4 * (y2 - y1 + 1) + 6;
@@ -203,11 +227,21 @@ void PUTIMAGE(Integer x, Integer y, const void* buffer, Word mode) {
       for (int plane = 0; plane < 4; ++plane)
         if (r[plane * bpr + byte] & mask) c |= static_cast<std::uint8_t>(1 << plane);
       switch (mode) {
-        case XORPut: dst[col] ^= c; break;
-        case OrPut: dst[col] |= c; break;
-        case AndPut: dst[col] &= c; break;
-        case NotPut: dst[col] = static_cast<std::uint8_t>(~c & 15); break;
-        default: dst[col] = c; break;
+        case XORPut:
+          dst[col] ^= c;
+          break;
+        case OrPut:
+          dst[col] |= c;
+          break;
+        case AndPut:
+          dst[col] &= c;
+          break;
+        case NotPut:
+          dst[col] = static_cast<std::uint8_t>(~c & 15);
+          break;
+        default:
+          dst[col] = c;
+          break;
       }
     }
   }

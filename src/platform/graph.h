@@ -21,8 +21,22 @@ enum : Word { CopyPut = 0, XORPut = 1, OrPut = 2, AndPut = 3, NotPut = 4 };
 enum : Word { SolidLn = 0 };
 enum : Word { NormWidth = 1, ThickWidth = 3 };
 enum : Word {
-  Black = 0, Blue, Green, Cyan, Red, Magenta, Brown, LightGray,
-  DarkGray, LightBlue, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White
+  Black = 0,
+  Blue,
+  Green,
+  Cyan,
+  Red,
+  Magenta,
+  Brown,
+  LightGray,
+  DarkGray,
+  LightBlue,
+  LightGreen,
+  LightCyan,
+  LightRed,
+  LightMagenta,
+  Yellow,
+  White
 };
 
 void INITGRAPH(Integer& driver, Integer& mode, std::string_view path);

@@ -42,24 +42,36 @@ Micros earliest_due(Micros limit) {
   return next;
 }
 
-bool person_at_keyboard() { return g_machine.keys != nullptr && g_machine.keys->live(); }
+bool person_at_keyboard() {
+  return g_machine.keys != nullptr && g_machine.keys->live();
+}
 
 }  // namespace
 
-Machine& machine() { return g_machine; }
+Machine& machine() {
+  return g_machine;
+}
 
-Micros now() { return g_machine.clock != nullptr ? g_machine.clock->now() : 0; }
+Micros now() {
+  return g_machine.clock != nullptr ? g_machine.clock->now() : 0;
+}
 
 void add_device(TimedDevice* device) {
   if (std::find(g_devices.begin(), g_devices.end(), device) == g_devices.end())
     g_devices.push_back(device);
 }
 
-void remove_device(TimedDevice* device) { std::erase(g_devices, device); }
+void remove_device(TimedDevice* device) {
+  std::erase(g_devices, device);
+}
 
-void set_key_request_hook(KeyRequestHook hook) { g_key_request_hook = std::move(hook); }
+void set_key_request_hook(KeyRequestHook hook) {
+  g_key_request_hook = std::move(hook);
+}
 
-void present_now() { present_if_due(now(), true); }
+void present_now() {
+  present_if_due(now(), true);
+}
 
 void end_run(int code, const std::string& message) {
   std::fprintf(stderr, "%s\n", message.c_str());
@@ -78,8 +90,7 @@ void wait_for(WaitKind kind, Micros deadline) {
     // counts as asking too, or a loop that polls until a key comes (a
     // blinking cursor) would run for ever once the script is over.
     bool more = g_key_request_hook ? g_key_request_hook(t) : false;
-    if (queue.empty() && !more && !person_at_keyboard())
-      end_run(3, "kalvo: key script ended");
+    if (queue.empty() && !more && !person_at_keyboard()) end_run(3, "kalvo: key script ended");
   }
   if (!queue.empty() && kind != WaitKind::kDelay) return;
   if (kind == WaitKind::kKeyPoll) deadline = t + kPollStep;
@@ -96,8 +107,7 @@ void wait_for(WaitKind kind, Micros deadline) {
     if (kind == WaitKind::kKey) {
       if (queue.empty()) {
         bool more = g_key_request_hook ? g_key_request_hook(t) : false;
-        if (queue.empty() && !more && !person_at_keyboard())
-          end_run(3, "kalvo: key script ended");
+        if (queue.empty() && !more && !person_at_keyboard()) end_run(3, "kalvo: key script ended");
       }
       if (!queue.empty()) return;
       present_if_due(t, true);
@@ -109,8 +119,7 @@ void wait_for(WaitKind kind, Micros deadline) {
       present_if_due(t, false);
     }
     Micros next = earliest_due(kind == WaitKind::kKey ? Clock::kForever : deadline);
-    if (next == Clock::kForever && !person_at_keyboard())
-      end_run(3, "kalvo: key script ended");
+    if (next == Clock::kForever && !person_at_keyboard()) end_run(3, "kalvo: key script ended");
     // A device that is already due was just stepped; never spin on it.
     if (kind == WaitKind::kKey)
       clock.sleep_until(std::max(next, t + 1));

@@ -40,9 +40,13 @@ void set_program_params(const std::string& first) {
   g_has_param = true;
 }
 
-Integer ParamCount() { return g_has_param ? 1 : 0; }
+Integer ParamCount() {
+  return g_has_param ? 1 : 0;
+}
 
-PString ParamStr(Integer index) { return index == 1 && g_has_param ? g_first_param : PString(); }
+PString ParamStr(Integer index) {
+  return index == 1 && g_has_param ? g_first_param : PString();
+}
 
 namespace platform {
 

@@ -23,9 +23,13 @@ bool trace_open(const std::string& path) {
   return g_trace != nullptr;
 }
 
-void trace_close() { g_trace.reset(); }
+void trace_close() {
+  g_trace.reset();
+}
 
-bool trace_enabled() { return g_trace != nullptr; }
+bool trace_enabled() {
+  return g_trace != nullptr;
+}
 
 void trace(std::string_view text) {
   if (!g_trace) return;

@@ -2,4 +2,6 @@
 
 #include "shell/kalvo.h"
 
-PString CST(Longint N) { return std::to_string(N); }
+PString CST(Longint N) {
+  return std::to_string(N);
+}

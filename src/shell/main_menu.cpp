@@ -32,9 +32,16 @@ void DRAW_MAIN_MENU() {
 
 void RUN_ACTIVITY(char key) {
   switch (key) {
-    case '3': ADDPIC(); break;
-    case '4': SUBPIC(); break;
-    case '8': BIGMENU(); break;
-    default: break;  // Escape and keys without an activity run nothing
+    case '3':
+      ADDPIC();
+      break;
+    case '4':
+      SUBPIC();
+      break;
+    case '8':
+      BIGMENU();
+      break;
+    default:
+      break;  // Escape and keys without an activity run nothing
   }
 }

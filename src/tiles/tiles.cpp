@@ -9,7 +9,9 @@
 
 namespace {
 
-void draw_tile() { PUTIMAGE(static_cast<Integer>(63 * I), static_cast<Integer>(63 * J), VSRB, CopyPut); }
+void draw_tile() {
+  PUTIMAGE(static_cast<Integer>(63 * I), static_cast<Integer>(63 * J), VSRB, CopyPut);
+}
 
 void caption_style() {
   SETTEXTSTYLE(DefaultFont, HorizDir, 5);
@@ -83,7 +85,8 @@ void TUR() {
   NMJ = static_cast<Integer>(TRNM / static_cast<Integer>(SR1));
   NML = static_cast<Integer>(TRNM - static_cast<Integer>(SR1) * NMJ);
   for (J = 0; J <= NMJ - 1; ++J)
-    for (I = static_cast<Word>(TR1); static_cast<int>(I) <= TR1 + static_cast<int>(SR1) - 1; ++I) draw_tile();
+    for (I = static_cast<Word>(TR1); static_cast<int>(I) <= TR1 + static_cast<int>(SR1) - 1; ++I)
+      draw_tile();
   if (NML > 0) {
     J = NMJ;
     for (I = static_cast<Word>(TR1); static_cast<int>(I) <= TR1 + NML - 1; ++I) draw_tile();

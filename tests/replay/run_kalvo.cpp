@@ -1,7 +1,7 @@
 #include "run_kalvo.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -60,10 +60,12 @@ Run run_kalvo(const RunOptions& options) {
     std::ofstream keys(run.dir + "/keys.txt", std::ios::binary);
     keys << options.keys;
   }
-  std::vector<std::string> args = {KALVO_BINARY,   "--headless",       "--keys",
-                                   run.dir + "/keys.txt", "--shot-dir", run.dir + "/shots",
-                                   "--trace",      run.dir + "/trace.txt", "--data",
-                                   options.data_dir.empty() ? KALVO_DATA_DIR : options.data_dir};
+  std::vector<std::string> args = {
+      KALVO_BINARY, "--headless",
+      "--keys",     run.dir + "/keys.txt",
+      "--shot-dir", run.dir + "/shots",
+      "--trace",    run.dir + "/trace.txt",
+      "--data",     options.data_dir.empty() ? KALVO_DATA_DIR : options.data_dir};
   if (!options.wav.empty()) {
     args.push_back("--wav");
     args.push_back(run.dir + "/" + options.wav);

@@ -20,11 +20,11 @@ struct Run {
 };
 
 struct RunOptions {
-  std::string keys;                           // key script text
-  std::vector<std::string> args;              // extra arguments
-  std::map<std::string, std::string> env;     // e.g. BLASTER
-  std::string data_dir;                       // default: the committed data files
-  std::string wav;                            // file name inside dir, empty: none
+  std::string keys;                        // key script text
+  std::vector<std::string> args;           // extra arguments
+  std::map<std::string, std::string> env;  // e.g. BLASTER
+  std::string data_dir;                    // default: the committed data files
+  std::string wav;                         // file name inside dir, empty: none
 };
 
 Run run_kalvo(const RunOptions& options);

@@ -17,9 +17,8 @@ namespace {
 
 int count_event(const replay::Run& run, const std::string& prefix) {
   auto ev = run.events();
-  return static_cast<int>(std::count_if(ev.begin(), ev.end(), [&](const std::string& e) {
-    return e.rfind(prefix, 0) == 0;
-  }));
+  return static_cast<int>(std::count_if(
+      ev.begin(), ev.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
 }
 
 // A data directory with the committed files, so a test may break one.
@@ -137,7 +136,8 @@ TEST(Spine, MissingTileRepeatsThePreviousPicture) {
 TEST(Spine, ShortTileFileStopsWithErrorHundred) {
   RunOptions o;
   o.data_dir = copy_of_data();
-  for (int n = 1; n <= 36; ++n) fs::resize_file(o.data_dir + "/pc" + std::to_string(n) + ".dat", 2047);
+  for (int n = 1; n <= 36; ++n)
+    fs::resize_file(o.data_dir + "/pc" + std::to_string(n) + ".dat", 2047);
   o.keys = "2 <Esc>";
   auto run = run_kalvo(o);
   EXPECT_EQ(run.exit_code, 100);
@@ -169,4 +169,31 @@ TEST(Spine, KeyScriptEndingWhileTheProgramPollsExitsThree) {
   auto run = run_kalvo(o);
   EXPECT_EQ(run.exit_code, 3);
   EXPECT_NE(run.err.find("kalvo: key script ended"), std::string::npos);
+}
+
+TEST(Spine, SoundCardSearchVisitsSixPortsAndKeepsTheFirstHit) {
+  struct Case {
+    const char* blaster;
+    std::vector<std::string> checks;  // the six results, in order
+    bool driver_started;
+  } cases[] = {
+      {"A210 I7", {"6", "6", "6", "6", "6", "6"}, true},
+      {"A220 I5", {"0", "6", "6", "6", "6", "6"}, true},
+      {"A260 I7", {"0", "0", "0", "0", "0", "6"}, true},
+      {"none", {"0", "0", "0", "0", "0", "0"}, false},
+  };
+  for (const Case& c : cases) {
+    RunOptions o;
+    o.keys = "1 <Esc>";
+    o.env = {{"BLASTER", c.blaster}};
+    auto run = run_kalvo(o);
+    EXPECT_EQ(run.exit_code, 0) << c.blaster << run.err;
+    std::vector<std::string> checks;
+    for (const std::string& e : run.events())
+      if (e.rfind("KIT SBC_CHECK_CARD = ", 0) == 0) checks.push_back(e.substr(21));
+    EXPECT_EQ(checks, c.checks) << c.blaster;
+    EXPECT_EQ(count_event(run, "KIT CTVD_INIT 4 = 0"), c.driver_started ? 1 : 0) << c.blaster;
+    // The driver is shut down whenever the card was chosen, found or not.
+    EXPECT_TRUE(run.has_event("KIT CTVD_TERMINATE")) << c.blaster;
+  }
 }

@@ -13,16 +13,12 @@ TEST(Calibration, MeasurementsAndTheirValues) {
   struct Case {
     Word first, second, value;
   } cases[] = {
-      {0, 60, 60},         // an exact second
-      {3590, 30, 61976},   // 59.50 s to 0.30 s: wraps, measured again
-      {100, 104, 59},      // a measured 4
-      {100, 102, 65534},   // a measured 2: measured again
-      {100, 100, 65532},   // nothing measured
-      {100, 105, 1},
-      {100, 115, 11},
-      {100, 116, 16},
-      {0, 500, 500},
-      {0, 501, 501},
+      {0, 60, 60},        // an exact second
+      {3590, 30, 61976},  // 59.50 s to 0.30 s: wraps, measured again
+      {100, 104, 59},     // a measured 4
+      {100, 102, 65534},  // a measured 2: measured again
+      {100, 100, 65532},  // nothing measured
+      {100, 105, 1},     {100, 115, 11}, {100, 116, 16}, {0, 500, 500}, {0, 501, 501},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CALIBRATION_VALUE(c.first, c.second), c.value) << c.first << " " << c.second;
@@ -35,8 +31,8 @@ TEST(Delayf, ScalesByTheFactor) {
     Integer ms;
     platform::Micros waited_ms;
   } cases[] = {
-      {60, 100, 98}, {60, 300, 295}, {60, 2200, 2100}, {60, 499, 490},
-      {60, 500, 400}, {60, 599, 400}, {59, 100, 100},  {59, 2250, 2200},
+      {60, 100, 98},  {60, 300, 295}, {60, 2200, 2100}, {60, 499, 490},
+      {60, 500, 400}, {60, 599, 400}, {59, 100, 100},   {59, 2250, 2200},
       {30, 100, 196}, {500, 5, 0},    {60, 0, 0},
   };
   for (const Case& c : cases) {

@@ -78,8 +78,7 @@ TEST_F(GraphTest, ImageSizeFollowsTheRecordLayout) {
       {1, 1, 64, 64, 2054},      // a tile
       {66, 66, 129, 129, 2054},  // any position
       {0, 0, 0, 0, 10},          // one pixel: one byte in each plane
-      {0, 0, 7, 0, 10},
-      {0, 0, 8, 0, 14},
+      {0, 0, 7, 0, 10},         {0, 0, 8, 0, 14},
       {0, 0, 398, 100, 20206},  // the largest picture the program loads
   };
   for (const Case& c : cases) EXPECT_EQ(IMAGESIZE(c.x1, c.y1, c.x2, c.y2), c.size) << c.x2;
@@ -92,12 +91,11 @@ TEST_F(GraphTest, ImageRecordPlanesAndBitOrder) {
   PUTPIXEL(3, 0, White);
   std::vector<Byte> rec(IMAGESIZE(0, 0, 8, 0));
   GETIMAGE(0, 0, 8, 0, rec.data());
-  std::vector<Byte> want = {8, 0, 0, 0,
-                            0x90, 0x00,   // plane 0: x=0 and x=3
-                            0x10, 0x00,   // plane 1: x=3
-                            0x10, 0x00,   // plane 2: x=3
-                            0x10, 0x80,   // plane 3: x=3 and x=8
-                            0, 0};
+  std::vector<Byte> want = {8,    0,    0, 0, 0x90, 0x00,  // plane 0: x=0 and x=3
+                            0x10, 0x00,                    // plane 1: x=3
+                            0x10, 0x00,                    // plane 2: x=3
+                            0x10, 0x80,                    // plane 3: x=3 and x=8
+                            0,    0};
   EXPECT_EQ(rec, want);
 }
 

@@ -20,8 +20,7 @@ struct GoodCase {
 
 // Test listings show the script, not the case's bytes.
 void PrintTo(const GoodCase& c, std::ostream* os) {
-  for (const char* p = c.script; *p != 0; ++p)
-    *os << (*p > ' ' && *p < 127 ? *p : '_');
+  for (const char* p = c.script; *p != 0; ++p) *os << (*p > ' ' && *p < 127 ? *p : '_');
 }
 
 class KeyScriptParses : public testing::TestWithParam<GoodCase> {};
@@ -72,8 +71,7 @@ struct BadCase {
 
 // Test listings show the script, not the case's bytes.
 void PrintTo(const BadCase& c, std::ostream* os) {
-  for (const char* p = c.script; *p != 0; ++p)
-    *os << (*p > ' ' && *p < 127 ? *p : '_');
+  for (const char* p = c.script; *p != 0; ++p) *os << (*p > ' ' && *p < 127 ? *p : '_');
 }
 
 class KeyScriptRejects : public testing::TestWithParam<BadCase> {};

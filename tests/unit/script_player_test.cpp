@@ -69,8 +69,7 @@ struct PlayCase {
 
 // Test listings show the script, not the case's bytes.
 void PrintTo(const PlayCase& c, std::ostream* os) {
-  for (const char* p = c.script; *p != 0; ++p)
-    *os << (*p > ' ' && *p < 127 ? *p : '_');
+  for (const char* p = c.script; *p != 0; ++p) *os << (*p > ' ' && *p < 127 ? *p : '_');
 }
 
 class ScriptPlayerPlays : public ScriptPlayerTest, public testing::WithParamInterface<PlayCase> {};

@@ -74,8 +74,8 @@ class Window final : public Display, public KeySource {
     SDL_GetDisplayUsableBounds(0, &usable);
     // The title bar takes a little of the usable height.
     int scale = std::max(1, std::min(usable.w / 640, (usable.h - 32) / 480));
-    window_ = SDL_CreateWindow("KALVO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               640 * scale, 480 * scale, SDL_WINDOW_SHOWN);
+    window_ = SDL_CreateWindow("KALVO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
+                               480 * scale, SDL_WINDOW_SHOWN);
     if (window_ == nullptr) {
       error = SDL_GetError();
       return false;
@@ -184,8 +184,9 @@ class Window final : public Display, public KeySource {
     if (src == nullptr) return;
     SDL_Color colors[16];
     for (int i = 0; i < 16; ++i)
-      colors[i] = SDL_Color{static_cast<Uint8>(kPalette[i] >> 16), static_cast<Uint8>(kPalette[i] >> 8),
-                            static_cast<Uint8>(kPalette[i]), 255};
+      colors[i] =
+          SDL_Color{static_cast<Uint8>(kPalette[i] >> 16), static_cast<Uint8>(kPalette[i] >> 8),
+                    static_cast<Uint8>(kPalette[i]), 255};
     SDL_SetPaletteColors(src->format->palette, colors, 0, 16);
     for (int y = 0; y < 480; ++y)
       std::copy_n(fb.row(y), 640, static_cast<std::uint8_t*>(src->pixels) + y * src->pitch);

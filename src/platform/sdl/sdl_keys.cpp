@@ -5,21 +5,36 @@ namespace platform {
 void translate_key_down(const SDL_Keysym& key, KeyQueue& queue) {
   switch (key.sym) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return queue.push_char(13);
-    case SDLK_ESCAPE: return queue.push_char(27);
-    case SDLK_BACKSPACE: return queue.push_char(8);
-    case SDLK_TAB: return queue.push_char(9);
-    case SDLK_HOME: return queue.push_extended(71);
-    case SDLK_UP: return queue.push_extended(72);
-    case SDLK_PAGEUP: return queue.push_extended(73);
-    case SDLK_LEFT: return queue.push_extended(75);
-    case SDLK_RIGHT: return queue.push_extended(77);
-    case SDLK_END: return queue.push_extended(79);
-    case SDLK_DOWN: return queue.push_extended(80);
-    case SDLK_PAGEDOWN: return queue.push_extended(81);
-    case SDLK_INSERT: return queue.push_extended(82);
-    case SDLK_DELETE: return queue.push_extended(83);
-    default: break;
+    case SDLK_KP_ENTER:
+      return queue.push_char(13);
+    case SDLK_ESCAPE:
+      return queue.push_char(27);
+    case SDLK_BACKSPACE:
+      return queue.push_char(8);
+    case SDLK_TAB:
+      return queue.push_char(9);
+    case SDLK_HOME:
+      return queue.push_extended(71);
+    case SDLK_UP:
+      return queue.push_extended(72);
+    case SDLK_PAGEUP:
+      return queue.push_extended(73);
+    case SDLK_LEFT:
+      return queue.push_extended(75);
+    case SDLK_RIGHT:
+      return queue.push_extended(77);
+    case SDLK_END:
+      return queue.push_extended(79);
+    case SDLK_DOWN:
+      return queue.push_extended(80);
+    case SDLK_PAGEDOWN:
+      return queue.push_extended(81);
+    case SDLK_INSERT:
+      return queue.push_extended(82);
+    case SDLK_DELETE:
+      return queue.push_extended(83);
+    default:
+      break;
   }
   if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10)
     return queue.push_extended(static_cast<std::uint8_t>(59 + (key.sym - SDLK_F1)));
