@@ -32,7 +32,7 @@ constexpr const char* kUsage =
     "  /S                  play the music on the PC speaker\n"
     "  --headless          run without a window, in virtual time\n"
     "  --keys FILE         type the keys of a key script\n"
-    "  --shot-dir DIR      where the script's screenshots go\n"
+    "  --shot-dir DIR      where the script's screenshots go (default: .)\n"
     "  --trace FILE        write a trace of platform events\n"
     "  --wav FILE          headless: write the sound as a WAV file\n"
     "  --clock HH:MM:SS.hh time of day at the start (default 08:00:00.00 headless)\n"
@@ -109,6 +109,8 @@ Options parse_options(int argc, char** argv) {
     }
   }
   if (!o.headless && !o.wav.empty()) usage_error("--wav needs --headless");
+  if (!o.data.empty() && !std::filesystem::is_directory(o.data))
+    usage_error("no data directory " + o.data);
   return o;
 }
 
@@ -173,7 +175,12 @@ int main(int argc, char** argv) {
   if (o.headless) {
     platform::HeadlessOptions ho;
     ho.wav_path = o.wav;
-    backend = platform::make_headless_backend(ho);
+    std::string error;
+    backend = platform::make_headless_backend(ho, error);
+    if (backend == nullptr) {
+      std::fprintf(stderr, "kalvo: %s: %s\n", error.c_str(), std::strerror(errno));
+      return 2;
+    }
   } else {
     std::string error;
     backend = platform::make_window_backend(error);
@@ -200,7 +207,9 @@ int main(int argc, char** argv) {
   platform::add_device(&platform::timer());
   std::unique_ptr<platform::ScriptPlayer> player;
   if (!o.keys.empty())
-    player = std::make_unique<platform::ScriptPlayer>(std::move(steps), o.shot_dir, m.clock->now());
+    // Pictures a script asks for go to the current directory by default.
+    player = std::make_unique<platform::ScriptPlayer>(
+        std::move(steps), o.shot_dir.empty() ? std::string(".") : o.shot_dir, m.clock->now());
 
   int code = 0;
   try {
@@ -217,7 +226,13 @@ int main(int argc, char** argv) {
   m.audio = nullptr;
   m.keys = nullptr;
   m.display = nullptr;
+  std::string output_error = backend->output_error();
   backend.reset();
   m.clock = nullptr;
+  if (!output_error.empty()) {
+    // The run itself went well, but what it was asked to write is lost.
+    std::fprintf(stderr, "kalvo: %s\n", output_error.c_str());
+    if (code == 0) code = 1;
+  }
   return code;
 }

@@ -8,6 +8,7 @@ namespace {
 TEST(Launcher, BadCommandLinesExitTwoWithUsage) {
   const std::vector<std::vector<std::string>> cases = {
       {"--bogus"}, {"-x"}, {"--clock", "25:00:00.00"}, {"--clock", "8:00"}, {"--clock"},
+      {"--data", "/nonexistent-kalvo-data"},
   };
   for (const auto& args : cases) {
     replay::RunOptions o;
@@ -17,6 +18,16 @@ TEST(Launcher, BadCommandLinesExitTwoWithUsage) {
     EXPECT_EQ(run.exit_code, 2) << args[0];
     EXPECT_NE(run.err.find("usage: kalvo"), std::string::npos) << args[0];
   }
+}
+
+TEST(Launcher, UnwritableWavIsRefusedBeforeTheRun) {
+  replay::RunOptions o;
+  o.keys = "2 <Esc>";
+  o.args = {"--wav", "/nonexistent-kalvo-dir/out.wav"};
+  auto run = replay::run_kalvo(o);
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_NE(run.err.find("cannot write the WAV file"), std::string::npos) << run.err;
+  EXPECT_TRUE(run.trace.empty() || run.events().back() != "EXIT 0");
 }
 
 TEST(Launcher, HelpAndVersion) {

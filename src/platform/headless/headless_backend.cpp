@@ -1,6 +1,7 @@
 // The headless runner: virtual time that jumps to each deadline at once, no
 // window and no person at the keyboard. Keys come only from a script.
 #include <memory>
+#include <string>
 
 #include "../backend.h"
 #include "../null_sink.h"
@@ -22,11 +23,18 @@ class VirtualClock final : public Clock {
 
 class HeadlessBackend final : public Backend {
  public:
-  explicit HeadlessBackend(const HeadlessOptions& options) {
-    if (options.wav_path.empty())
+  explicit HeadlessBackend(const HeadlessOptions& options) : wav_path_(options.wav_path) {
+    if (wav_path_.empty()) {
       audio_ = std::make_unique<NullSink>();
-    else
-      audio_ = std::make_unique<WavSink>(options.wav_path);
+    } else {
+      auto wav = std::make_unique<WavSink>(wav_path_);
+      wav_ = wav.get();
+      audio_ = std::move(wav);
+    }
+  }
+  bool wav_ok() const { return wav_ == nullptr || wav_->ok(); }
+  std::string output_error() const override {
+    return wav_ok() ? std::string() : "cannot write the WAV file " + wav_path_;
   }
   Clock& clock() override { return clock_; }
   Display* display() override { return nullptr; }
@@ -35,13 +43,20 @@ class HeadlessBackend final : public Backend {
 
  private:
   VirtualClock clock_;
+  std::string wav_path_;
+  WavSink* wav_{nullptr};
   std::unique_ptr<AudioSink> audio_;
 };
 
 }  // namespace
 
-std::unique_ptr<Backend> make_headless_backend(const HeadlessOptions& options) {
-  return std::make_unique<HeadlessBackend>(options);
+std::unique_ptr<Backend> make_headless_backend(const HeadlessOptions& options, std::string& error) {
+  auto backend = std::make_unique<HeadlessBackend>(options);
+  if (!backend->wav_ok()) {
+    error = backend->output_error();
+    return nullptr;
+  }
+  return backend;
 }
 
 }  // namespace platform
