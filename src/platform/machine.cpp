@@ -1,6 +1,7 @@
 #include "machine.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -9,6 +10,7 @@ namespace {
 
 Machine g_machine;
 std::vector<TimedDevice*> g_devices;
+std::uint64_t g_devices_version = 0;  // changes whenever the list does
 KeyRequestHook g_key_request_hook;
 std::uint64_t g_presented_generation = 0;
 Micros g_last_present = INT64_MIN / 2;
@@ -26,10 +28,21 @@ void present_if_due(Micros t, bool force) {
 }
 
 void step_devices(Micros t) {
-  // A device may remove itself (or another) while stepping, so walk a copy.
-  auto devices = g_devices;
-  for (TimedDevice* dev : devices) {
-    if (std::find(g_devices.begin(), g_devices.end(), dev) != g_devices.end()) dev->step(t);
+  // A device may remove itself (or another) while stepping, so walk a copy
+  // of the list and skip devices that are gone. The copy lives on the stack:
+  // this runs at every wait point, a thousand times a second while the
+  // program polls the keyboard.
+  constexpr std::size_t kMaxDevices = 16;
+  std::array<TimedDevice*, kMaxDevices> devices{};
+  std::size_t count = std::min(g_devices.size(), kMaxDevices);
+  std::copy_n(g_devices.begin(), count, devices.begin());
+  const std::uint64_t version = g_devices_version;
+  for (std::size_t i = 0; i < count; ++i) {
+    TimedDevice* dev = devices[i];
+    if (g_devices_version != version &&
+        std::find(g_devices.begin(), g_devices.end(), dev) == g_devices.end())
+      continue;
+    dev->step(t);
   }
 }
 

@@ -52,7 +52,8 @@ Machine& machine();
 Micros now();
 
 // Registers a device stepped at every wait point (the timer, the voice
-// driver, the key script). Devices are stepped in registration order.
+// driver, the key script). Devices are stepped in registration order; there
+// are never more than a handful (at most 16 are stepped).
 void add_device(TimedDevice* device);
 void remove_device(TimedDevice* device);
 
