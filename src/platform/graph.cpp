@@ -183,10 +183,13 @@ Word IMAGESIZE(Integer x1, Integer y1, Integer x2, Integer y2) {
   return size > 0xFFFF ? 0xFFFF : static_cast<Word>(size);
 }
 
-void GETIMAGE(Integer x1, Integer y1, Integer x2, Integer y2, void* buffer) {
+void GETIMAGE(Integer x1, Integer y1, Integer x2, Integer y2, void* buffer,
+              std::size_t buffer_size) {
   auto* out = static_cast<Byte*>(buffer);
   int w = x2 - x1 + 1, h = y2 - y1 + 1;
-  if (w <= 0 || h <= 0) return;
+  if (w <= 0 || h <= 0 || buffer_size < 6) return;
+  const std::size_t row_bytes = 4u * static_cast<std::size_t>(bytes_per_plane_row(w));
+  h = static_cast<int>(std::min<std::size_t>(h, (buffer_size - 6) / row_bytes));
   out[0] = static_cast<Byte>((w - 1) & 0xFF);
   out[1] = static_cast<Byte>((w - 1) >> 8);
   out[2] = static_cast<Byte>((h - 1) & 0xFF);
@@ -209,13 +212,15 @@ void GETIMAGE(Integer x1, Integer y1, Integer x2, Integer y2, void* buffer) {
   p[1] = 0;
 }
 
-void PUTIMAGE(Integer x, Integer y, const void* buffer, Word mode) {
+void PUTIMAGE(Integer x, Integer y, const void* buffer, Word mode, std::size_t buffer_size) {
   const auto* in = static_cast<const Byte*>(buffer);
+  if (buffer_size < 4) return;
   int w = (in[0] | in[1] << 8) + 1;
   int h = (in[2] | in[3] << 8) + 1;
   if (x < 0 || y < 0 || x + w > kW) return;
-  int rows = std::min(h, kH - y);
   int bpr = bytes_per_plane_row(w);
+  const std::size_t stored_rows = (buffer_size - 4) / (4u * static_cast<std::size_t>(bpr));
+  int rows = static_cast<int>(std::min<std::size_t>(std::min(h, kH - y), stored_rows));
   const Byte* data = in + 4;
   for (int row = 0; row < rows; ++row) {
     const Byte* r = data + static_cast<long>(row) * 4 * bpr;

@@ -9,6 +9,8 @@
 //   leftmost of its 8 pixels. IMAGESIZE adds 2 spare bytes at the end.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "pascal.h"
@@ -67,7 +69,23 @@ Word TEXTWIDTH(std::string_view text);
 Word TEXTHEIGHT(std::string_view text);
 
 Word IMAGESIZE(Integer x1, Integer y1, Integer x2, Integer y2);
-void GETIMAGE(Integer x1, Integer y1, Integer x2, Integer y2, void* buffer);
+// Stores the rectangle as an image record; with a buffer of known size, rows
+// that would not fit are left out.
+void GETIMAGE(Integer x1, Integer y1, Integer x2, Integer y2, void* buffer,
+              std::size_t buffer_size = SIZE_MAX);
 // Nothing is drawn if x or y is negative or the image passes the right edge;
-// an image passing the bottom edge is cut.
-void PUTIMAGE(Integer x, Integer y, const void* buffer, Word mode);
+// an image passing the bottom edge is cut. With a buffer of known size, a
+// record whose header claims more rows than the buffer holds (a damaged
+// picture file) is cut to the rows that are there.
+void PUTIMAGE(Integer x, Integer y, const void* buffer, Word mode,
+              std::size_t buffer_size = SIZE_MAX);
+
+// Picture buffers are arrays: these know their size.
+template <std::size_t N>
+void GETIMAGE(Integer x1, Integer y1, Integer x2, Integer y2, Byte (&buffer)[N]) {
+  GETIMAGE(x1, y1, x2, y2, static_cast<void*>(buffer), N);
+}
+template <std::size_t N>
+void PUTIMAGE(Integer x, Integer y, const Byte (&buffer)[N], Word mode) {
+  PUTIMAGE(x, y, static_cast<const void*>(buffer), mode, N);
+}

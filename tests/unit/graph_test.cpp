@@ -129,6 +129,20 @@ TEST_F(GraphTest, PutImageEdgeRules) {
   EXPECT_EQ(px(0, 479), Black);
 }
 
+TEST_F(GraphTest, DamagedRecordInAPictureBufferIsCutToWhatItHolds) {
+  // The header claims 8 x 300 pixels; the buffer holds 4 rows of them.
+  Byte buffer[4 + 4 * 4 + 2] = {7, 0, 0x2B, 0x01};
+  for (int i = 4; i < 20; ++i) buffer[i] = 0xFF;
+  PUTIMAGE(0, 0, buffer, CopyPut);
+  EXPECT_EQ(count(White), 8 * 4);
+  Byte small[4 + 4 * 2 + 2] = {};
+  SETFILLSTYLE(SolidFill, White);
+  BAR(0, 0, 639, 479);
+  GETIMAGE(0, 0, 7, 99, small);            // 100 rows asked, room for 2
+  EXPECT_EQ(small[2] | small[3] << 8, 1);  // the record says what it holds
+  EXPECT_EQ(small[4], 0xFF);
+}
+
 TEST_F(GraphTest, TextIsScaledBitmapFromTheTopLeft) {
   SETCOLOR(LightGreen);
   SETTEXTSTYLE(DefaultFont, HorizDir, 1);
