@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -229,7 +230,11 @@ class WindowBackend final : public Backend {
     window_ = std::make_unique<Window>();
     if (!window_->open(error)) return false;
     audio_ = open_sdl_audio(clock_);
-    if (audio_ == nullptr) audio_ = std::make_unique<NullSink>();
+    if (audio_ == nullptr) {
+      std::fprintf(stderr, "kalvo: no audio device (%s); running without sound\n",
+                   SDL_GetError());
+      audio_ = std::make_unique<NullSink>();
+    }
     return true;
   }
   Clock& clock() override { return clock_; }
