@@ -66,6 +66,7 @@ Run run_kalvo(const RunOptions& options) {
       "--shot-dir", run.dir + "/shots",
       "--trace",    run.dir + "/trace.txt",
       "--data",     options.data_dir.empty() ? KALVO_DATA_DIR : options.data_dir};
+  if (options.window) args.erase(args.begin() + 1);
   if (!options.wav.empty()) {
     args.push_back("--wav");
     args.push_back(run.dir + "/" + options.wav);

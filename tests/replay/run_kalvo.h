@@ -25,6 +25,7 @@ struct RunOptions {
   std::map<std::string, std::string> env;  // e.g. BLASTER
   std::string data_dir;                    // default: the committed data files
   std::string wav;                         // file name inside dir, empty: none
+  bool window = false;                     // in a window, in real time
 };
 
 Run run_kalvo(const RunOptions& options);
