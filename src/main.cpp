@@ -1,7 +1,5 @@
 // The launcher: reads the command line, sets up the machine on a backend (a
 // window, or headless), runs the program's main block and ends the run.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -114,21 +112,16 @@ Options parse_options(int argc, char** argv) {
   return o;
 }
 
-bool file_exists(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0;
-}
-
 // An installed program finds its data beside it, in ../share/kalvo; a
 // program run from its build tree uses the source tree's data directory.
 std::string choose_data_dir(const Options& o) {
   if (!o.data.empty()) return o.data;
-  if (file_exists("pc1.dat")) return ".";
+  if (std::filesystem::exists("pc1.dat")) return ".";
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     auto installed = exe.parent_path().parent_path() / "share" / "kalvo";
-    if (file_exists((installed / "pc1.dat").string())) return installed.string();
+    if (std::filesystem::exists(installed / "pc1.dat", ec)) return installed.string();
   }
   return KALVO_DATA_DIR;
 }
@@ -217,7 +210,7 @@ int main(int argc, char** argv) {
   } catch (const platform::ProgramExit& e) {
     code = e.code;
   }
-  platform::trace("EXIT " + std::to_string(code));
+  platform::trace_numbers("EXIT", {code});
   platform::timer().set_handler(nullptr);
   silence(*m.audio, platform::now());
   platform::dos_close_all();

@@ -11,7 +11,7 @@ using platform::SoundEvent;
 char READKEY() {
   platform::wait_for(platform::WaitKind::kKey);
   std::uint8_t code = machine().key_queue.pop();
-  if (platform::trace_enabled()) platform::trace("KEY " + std::to_string(code));
+  platform::trace_numbers("KEY", {code});
   return static_cast<char>(code);
 }
 
@@ -21,12 +21,12 @@ bool KEYPRESSED() {
 }
 
 void DELAY(Word ms) {
-  if (platform::trace_enabled()) platform::trace("DELAY " + std::to_string(ms));
+  platform::trace_numbers("DELAY", {ms});
   platform::wait_for(platform::WaitKind::kDelay, platform::now() + ms * platform::Micros{1000});
 }
 
 void SOUND(Word hz) {
-  if (platform::trace_enabled()) platform::trace("SOUND " + std::to_string(hz));
+  platform::trace_numbers("SOUND", {hz});
   SoundEvent e;
   e.kind = SoundEvent::Kind::kSpeakerOn;
   e.time = platform::now();

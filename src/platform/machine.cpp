@@ -59,6 +59,17 @@ bool person_at_keyboard() {
   return g_machine.keys != nullptr && g_machine.keys->live();
 }
 
+[[noreturn]] void end_of_script() {
+  end_run(3, "kalvo: key script ended");
+}
+
+// The program asks for a key and none waits: a script may hand one over now.
+// When none ever can, the run ends rather than waiting for ever.
+void ask_for_key(Micros t) {
+  bool more = g_key_request_hook ? g_key_request_hook(t) : false;
+  if (g_machine.key_queue.empty() && !more && !person_at_keyboard()) end_of_script();
+}
+
 }  // namespace
 
 Machine& machine() {
@@ -98,13 +109,9 @@ void wait_for(WaitKind kind, Micros deadline) {
   step_devices(t);
   if (g_machine.keys != nullptr) g_machine.keys->pump(queue);
 
-  if (kind != WaitKind::kDelay && queue.empty()) {
-    // The program asks for a key: a script may hand one over now. A poll
-    // counts as asking too, or a loop that polls until a key comes (a
-    // blinking cursor) would run for ever once the script is over.
-    bool more = g_key_request_hook ? g_key_request_hook(t) : false;
-    if (queue.empty() && !more && !person_at_keyboard()) end_run(3, "kalvo: key script ended");
-  }
+  // A poll counts as asking for a key too, or a loop that polls until a key
+  // comes (a blinking cursor) would run for ever once the script is over.
+  if (kind != WaitKind::kDelay && queue.empty()) ask_for_key(t);
   if (!queue.empty() && kind != WaitKind::kDelay) return;
   if (kind == WaitKind::kKeyPoll) deadline = t + kPollStep;
   if (kind == WaitKind::kKey) present_if_due(t, true);
@@ -118,21 +125,15 @@ void wait_for(WaitKind kind, Micros deadline) {
     }
     if (g_machine.keys != nullptr) g_machine.keys->pump(queue);
     if (kind == WaitKind::kKey) {
-      if (queue.empty()) {
-        bool more = g_key_request_hook ? g_key_request_hook(t) : false;
-        if (queue.empty() && !more && !person_at_keyboard()) end_run(3, "kalvo: key script ended");
-      }
+      if (queue.empty()) ask_for_key(t);
       if (!queue.empty()) return;
       present_if_due(t, true);
     } else {
-      if (t >= deadline) {
-        present_if_due(t, false);
-        return;
-      }
       present_if_due(t, false);
+      if (t >= deadline) return;
     }
     Micros next = earliest_due(kind == WaitKind::kKey ? Clock::kForever : deadline);
-    if (next == Clock::kForever && !person_at_keyboard()) end_run(3, "kalvo: key script ended");
+    if (next == Clock::kForever && !person_at_keyboard()) end_of_script();
     // A device that is already due was just stepped; never spin on it.
     if (kind == WaitKind::kKey)
       clock.sleep_until(std::max(next, t + 1));

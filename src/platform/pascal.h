@@ -28,6 +28,8 @@ struct Utf8Literal {
 };
 
 // Decodes one UTF-8 sequence at s[i]; returns the code point and advances i.
+// A sequence cut short ends at the first byte that does not continue it, so
+// a zero-terminated text is never read past its end.
 constexpr char32_t decode_utf8(const char* s, std::size_t& i) {
   auto b = static_cast<unsigned char>(s[i]);
   if (b < 0x80) {
@@ -37,7 +39,8 @@ constexpr char32_t decode_utf8(const char* s, std::size_t& i) {
   int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
   char32_t cp = b & (0x3F >> extra);
   ++i;
-  for (int k = 0; k < extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+  for (int k = 0; k < extra && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80; ++k)
+    cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
   return cp;
 }
 

@@ -37,4 +37,11 @@ void trace(std::string_view text) {
                static_cast<int>(text.size()), text.data());
 }
 
+void trace_numbers(std::string_view name, std::initializer_list<long> numbers) {
+  if (!g_trace) return;
+  std::string line(name);
+  for (long n : numbers) line += " " + std::to_string(n);
+  trace(line);
+}
+
 }  // namespace platform

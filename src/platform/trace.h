@@ -4,6 +4,7 @@
 //   VEC 1C set | VEC 1C restore | KIT name args = result | STDOUT text | EXIT code
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,9 @@ void trace_close();
 bool trace_enabled();
 // Writes "<ms> <text>" using the current program time.
 void trace(std::string_view text);
+// Writes "<ms> NAME n1 n2 ...", the numbers in decimal. The line is built
+// only when tracing is on, so hot paths (every key, delay and tone) can call
+// it freely.
+void trace_numbers(std::string_view name, std::initializer_list<long> numbers);
 
 }  // namespace platform

@@ -13,6 +13,12 @@ void draw_tile() {
   PUTIMAGE(static_cast<Integer>(63 * I), static_cast<Integer>(63 * J), VSRB, CopyPut);
 }
 
+// NMJ rows of NMI tiles from the top-left corner.
+void draw_grid() {
+  for (J = 0; J <= NMJ - 1; ++J)
+    for (I = 0; static_cast<int>(I) <= NMI - 1; ++I) draw_tile();
+}
+
 void caption_style() {
   SETTEXTSTYLE(DefaultFont, HorizDir, 5);
   SETCOLOR(Yellow);
@@ -68,8 +74,7 @@ void NMIJPIC() {
   NMBR = static_cast<Integer>(NMJ * NMI);
   VCNM = CST(NMBR);
   OUTTEXTXY(GETMAXX() / 3, 420, CST(NMJ) + "X" + CST(NMI) + "=" + VCNM);
-  for (J = 0; J <= NMJ - 1; ++J)
-    for (I = 0; static_cast<int>(I) <= NMI - 1; ++I) draw_tile();
+  draw_grid();
 }
 
 void HLKPIC() {
@@ -77,8 +82,7 @@ void HLKPIC() {
   NMBR = static_cast<Integer>(NMJ * NMI);
   VCNM = CST(NMBR);
   OUTTEXTXY(GETMAXX() / 3, 420, VCNM + ":" + CST(NMJ) + "=" + CST(NMI));
-  for (J = 0; J <= NMJ - 1; ++J)
-    for (I = 0; static_cast<int>(I) <= NMI - 1; ++I) draw_tile();
+  draw_grid();
 }
 
 void TUR() {

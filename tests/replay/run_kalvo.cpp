@@ -60,13 +60,11 @@ Run run_kalvo(const RunOptions& options) {
     std::ofstream keys(run.dir + "/keys.txt", std::ios::binary);
     keys << options.keys;
   }
-  std::vector<std::string> args = {
-      KALVO_BINARY, "--headless",
-      "--keys",     run.dir + "/keys.txt",
-      "--shot-dir", run.dir + "/shots",
-      "--trace",    run.dir + "/trace.txt",
-      "--data",     options.data_dir.empty() ? KALVO_DATA_DIR : options.data_dir};
-  if (options.window) args.erase(args.begin() + 1);
+  std::vector<std::string> args = {KALVO_BINARY};
+  if (!options.window) args.push_back("--headless");
+  args.insert(args.end(), {"--keys", run.dir + "/keys.txt", "--shot-dir", run.dir + "/shots",
+                           "--trace", run.dir + "/trace.txt", "--data",
+                           options.data_dir.empty() ? KALVO_DATA_DIR : options.data_dir});
   if (!options.wav.empty()) {
     args.push_back("--wav");
     args.push_back(run.dir + "/" + options.wav);

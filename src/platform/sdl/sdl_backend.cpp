@@ -4,8 +4,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -240,8 +240,7 @@ class WindowBackend final : public Backend {
     if (!window_->open(error)) return false;
     audio_ = open_sdl_audio(clock_);
     if (audio_ == nullptr) {
-      std::fprintf(stderr, "kalvo: no audio device (%s); running without sound\n",
-                   SDL_GetError());
+      std::fprintf(stderr, "kalvo: no audio device (%s); running without sound\n", SDL_GetError());
       audio_ = std::make_unique<NullSink>();
     }
     return true;

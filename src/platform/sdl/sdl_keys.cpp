@@ -1,5 +1,7 @@
 #include "sdl_keys.h"
 
+#include "../pascal.h"
+
 namespace platform {
 
 void translate_key_down(const SDL_Keysym& key, KeyQueue& queue) {
@@ -41,28 +43,11 @@ void translate_key_down(const SDL_Keysym& key, KeyQueue& queue) {
 }
 
 void translate_text(const char* utf8, KeyQueue& queue) {
-  const auto* s = reinterpret_cast<const unsigned char*>(utf8);
-  while (*s != 0) {
-    char32_t cp = 0;
-    int extra = 0;
-    if (*s < 0x80) {
-      cp = *s;
-    } else if ((*s & 0xE0) == 0xC0) {
-      cp = *s & 0x1F;
-      extra = 1;
-    } else if ((*s & 0xF0) == 0xE0) {
-      cp = *s & 0x0F;
-      extra = 2;
-    } else {
-      cp = *s & 0x07;
-      extra = 3;
-    }
-    ++s;
-    for (int k = 0; k < extra && (*s & 0xC0) == 0x80; ++k) cp = (cp << 6) | (*s++ & 0x3F);
-    if (cp >= 0x20 && cp < 0x7F)
-      queue.push_char(static_cast<std::uint8_t>(cp));
-    else if (cp >= 0x05D0 && cp <= 0x05EA)
-      queue.push_char(static_cast<std::uint8_t>(0x80 + (cp - 0x05D0)));
+  for (std::size_t i = 0; utf8[i] != 0;) {
+    char32_t cp = cp862::decode_utf8(utf8, i);
+    // Printable ASCII and the Hebrew letters; anything else types nothing.
+    int code = cp >= 0x20 && cp < 0x7F ? static_cast<int>(cp) : cp < 0x80 ? -1 : cp862::to_byte(cp);
+    if (code >= 0) queue.push_char(static_cast<std::uint8_t>(code));
   }
 }
 
