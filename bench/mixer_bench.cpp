@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/mixer.h"
+#include "platform/mixer/mixer.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Build src/platform/font8x8.inc, KALVO's 8x8 bitmap font for all 256 byte codes.
+"""Build src/platform/units/font8x8.inc, KALVO's 8x8 bitmap font for all 256 byte codes.
 
 Needs the Debian package: console-setup-linux (for the public-domain console
 font /usr/share/consolefonts/Hebrew-VGA8.psf.gz). Only the standard library.
@@ -21,7 +21,7 @@ import sys
 
 FONT_PATH = "/usr/share/consolefonts/Hebrew-VGA8.psf.gz"
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT_PATH = os.path.join(ROOT, "src", "platform", "font8x8.inc")
+OUT_PATH = os.path.join(ROOT, "src", "platform", "units", "font8x8.inc")
 
 PSF1_MAGIC = b"\x36\x04"
 PSF1_MODE512 = 0x01

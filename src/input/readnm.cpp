@@ -2,7 +2,7 @@
 
 #include "input/ukltv.h"
 #include "input/val.h"
-#include "platform/graph.h"
+#include "platform/units/graph.h"
 #include "shell/kl1var.h"
 
 void READNM() {

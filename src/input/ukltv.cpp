@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/crt.h"
-#include "platform/graph.h"
+#include "platform/units/crt.h"
+#include "platform/units/graph.h"
 
 namespace UKLTV {
 

@@ -5,7 +5,7 @@
 
 #include <bitset>
 
-#include "platform/pascal.h"
+#include "platform/units/pascal.h"
 
 namespace UKLTV {
 

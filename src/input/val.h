@@ -2,7 +2,7 @@
 // keys are read.
 #pragma once
 
-#include "platform/pascal.h"
+#include "platform/units/pascal.h"
 
 // Skips leading blanks, takes an optional '+' or '-', then decimal digits (or
 // hexadecimal digits after a '$') up to the end of the text. On success

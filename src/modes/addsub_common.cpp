@@ -1,9 +1,9 @@
 #include <string_view>
 
 #include "modes/addsub.h"
-#include "platform/crt.h"
-#include "platform/graph.h"
-#include "platform/runtime.h"
+#include "platform/units/crt.h"
+#include "platform/units/graph.h"
+#include "platform/units/runtime.h"
 #include "shell/kl1var.h"
 
 void DRAW_ADDSUB_CHOICES() {

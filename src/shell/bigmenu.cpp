@@ -1,6 +1,6 @@
-#include "platform/crt.h"
-#include "platform/graph.h"
-#include "platform/runtime.h"
+#include "platform/units/crt.h"
+#include "platform/units/graph.h"
+#include "platform/units/runtime.h"
 #include "shell/kalvo.h"
 #include "shell/kl1var.h"
 

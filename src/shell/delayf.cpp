@@ -1,4 +1,4 @@
-#include "platform/crt.h"
+#include "platform/units/crt.h"
 #include "shell/kalvo.h"
 #include "shell/kl1var.h"
 

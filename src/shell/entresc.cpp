@@ -1,5 +1,5 @@
-#include "platform/crt.h"
-#include "platform/graph.h"
+#include "platform/units/crt.h"
+#include "platform/units/graph.h"
 #include "shell/kalvo.h"
 #include "shell/kl1var.h"
 

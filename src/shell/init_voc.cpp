@@ -1,4 +1,4 @@
-#include "platform/sbkit.h"
+#include "platform/units/sbkit.h"
 #include "shell/kalvo.h"
 
 using namespace sbc_tp6;

@@ -2,7 +2,7 @@
 // prompts, the title and the main menu.
 #pragma once
 
-#include "platform/pascal.h"
+#include "platform/units/pascal.h"
 
 void DELAYF(Integer MS);
 PString CST(Longint N);

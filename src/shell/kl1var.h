@@ -3,8 +3,8 @@
 // there is no other channel between the screens.
 #pragma once
 
-#include "platform/dos.h"
-#include "platform/pascal.h"
+#include "platform/units/dos.h"
+#include "platform/units/pascal.h"
 
 // Time of day as last read, and the delay calibration.
 extern Word HZ, MZ, SZ, SZ1;

@@ -1,9 +1,9 @@
 #include "shell/main_block.h"
 
-#include "platform/crt.h"
-#include "platform/dos.h"
-#include "platform/graph.h"
-#include "platform/sbkit.h"
+#include "platform/units/crt.h"
+#include "platform/units/dos.h"
+#include "platform/units/graph.h"
+#include "platform/units/sbkit.h"
 #include "shell/kalvo.h"
 #include "shell/kl1var.h"
 

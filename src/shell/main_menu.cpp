@@ -1,7 +1,7 @@
 #include "shell/main_menu.h"
 
 #include "modes/addsub.h"
-#include "platform/graph.h"
+#include "platform/units/graph.h"
 #include "shell/kalvo.h"
 
 void DRAW_MAIN_MENU() {

@@ -1,4 +1,4 @@
-#include "platform/graph.h"
+#include "platform/units/graph.h"
 #include "shell/kalvo.h"
 
 void KOT() {

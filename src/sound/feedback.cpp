@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/crt.h"
-#include "platform/graph.h"
+#include "platform/units/crt.h"
+#include "platform/units/graph.h"
 #include "shell/kalvo.h"
 #include "shell/kl1var.h"
 #include "sound/voice.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/crt.h"
-#include "platform/sbkit.h"
+#include "platform/units/crt.h"
+#include "platform/units/sbkit.h"
 #include "sound/umusic.h"
 #include "sound/umusic_state.h"
 

@@ -4,7 +4,7 @@
 // exponents 2^-128 .. 2^126.
 #pragma once
 
-#include "platform/pascal.h"
+#include "platform/units/pascal.h"
 
 using Real = double;
 

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "platform/crt.h"
-#include "platform/dos.h"
-#include "platform/runtime.h"
-#include "platform/sbkit.h"
+#include "platform/units/crt.h"
+#include "platform/units/dos.h"
+#include "platform/units/runtime.h"
+#include "platform/units/sbkit.h"
 #include "sound/umusic_state.h"
 
 using namespace sbc_tp6;

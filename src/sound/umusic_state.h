@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-#include "platform/dos.h"
-#include "platform/pascal.h"
+#include "platform/units/dos.h"
+#include "platform/units/pascal.h"
 #include "sound/real48.h"
 
 inline constexpr int kMusicVoices = 4;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/crt.h"
-#include "platform/dos.h"
-#include "platform/runtime.h"
-#include "platform/sbkit.h"
+#include "platform/units/crt.h"
+#include "platform/units/dos.h"
+#include "platform/units/runtime.h"
+#include "platform/units/sbkit.h"
 #include "shell/kalvo.h"
 #include "shell/kl1var.h"
 

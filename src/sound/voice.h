@@ -4,7 +4,7 @@
 // Problems are reported as lines on standard output; nothing is retried.
 #pragma once
 
-#include "platform/pascal.h"
+#include "platform/units/pascal.h"
 
 // Plays `name` when the sound card was chosen; otherwise does nothing.
 void VC(const PString& name);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_writer.h"
+#include "platform/machine/png_writer.h"
 #include "run_kalvo.h"
 
 namespace replay {

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/png_writer.h"
+#include "platform/machine/png_writer.h"
 
 extern char** environ;
 

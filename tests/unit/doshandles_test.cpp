@@ -1,5 +1,5 @@
 // The DOS file handle table that serves the program's data files.
-#include "platform/doshandles.h"
+#include "platform/units/doshandles.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace {
 

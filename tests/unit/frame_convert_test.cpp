@@ -1,4 +1,4 @@
-#include "platform/frame_convert.h"
+#include "platform/screen/frame_convert.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "platform/graph.h"
+#include "platform/units/graph.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "test_machine.h"
 
 namespace {

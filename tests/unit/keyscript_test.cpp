@@ -1,4 +1,4 @@
-#include "platform/keyscript.h"
+#include "platform/machine/keyscript.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

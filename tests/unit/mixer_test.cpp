@@ -1,6 +1,6 @@
 // The mixer: when events take effect, what each source sounds like, and that
 // the output does not depend on how rendering is cut into calls.
-#include "platform/mixer.h"
+#include "platform/mixer/mixer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The sound card kit as the program drives it: card detection from BLASTER,
 // the voice driver playing clips in program time, the FM driver's register
 // writes, and the KIT trace lines.
-#include "platform/sbkit.h"
+#include "platform/units/sbkit.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/doshandles.h"
-#include "platform/fm_driver.h"
-#include "platform/machine.h"
-#include "platform/mixer.h"
-#include "platform/sound_card.h"
-#include "platform/trace.h"
-#include "platform/voice_driver.h"
+#include "platform/units/doshandles.h"
+#include "platform/sound_card/fm_driver.h"
+#include "platform/machine/machine.h"
+#include "platform/mixer/mixer.h"
+#include "platform/sound_card/sound_card.h"
+#include "platform/machine/trace.h"
+#include "platform/sound_card/voice_driver.h"
 #include "test_machine.h"
 #include "voc_builder.h"
 

@@ -1,4 +1,4 @@
-#include "platform/script_player.h"
+#include "platform/machine/script_player.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_writer.h"
+#include "platform/machine/png_writer.h"
 
 namespace platform {
 namespace {

@@ -2,9 +2,9 @@
 // sound, no screen backend, no keyboard.
 #pragma once
 
-#include "platform/machine.h"
-#include "platform/null_sink.h"
-#include "platform/pit.h"
+#include "platform/machine/machine.h"
+#include "platform/mixer/null_sink.h"
+#include "platform/timer/pit.h"
 
 namespace testing_support {
 

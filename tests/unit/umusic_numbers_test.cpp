@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/pit.h"
+#include "platform/timer/pit.h"
 #include "sound/real48.h"
 #include "sound/umusic.h"
 #include "sound/umusic_state.h"

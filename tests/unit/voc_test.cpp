@@ -1,6 +1,6 @@
 // The Creative Voice File decoder: what valid files sound like, and that no
 // malformed file crashes it or keeps it busy for ever.
-#include "platform/voc.h"
+#include "platform/sound_card/voc.h"
 
 #include <gtest/gtest.h>
 

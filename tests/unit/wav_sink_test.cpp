@@ -10,7 +10,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/mixer.h"
+#include "platform/mixer/mixer.h"
 
 namespace {
 

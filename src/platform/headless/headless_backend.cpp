@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "../backend.h"
-#include "../null_sink.h"
+#include "platform/machine/backend.h"
+#include "platform/mixer/null_sink.h"
 #include "wav_sink.h"
 
 namespace platform {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../audio.h"
-#include "../mixer.h"
+#include "platform/mixer/audio.h"
+#include "platform/mixer/mixer.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "../mixer.h"
+#include "platform/mixer/mixer.h"
 
 namespace platform {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "../audio.h"
-#include "../services.h"
+#include "platform/mixer/audio.h"
+#include "platform/machine/services.h"
 
 namespace platform {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <thread>
 
-#include "../backend.h"
-#include "../frame_convert.h"
-#include "../framebuffer.h"
-#include "../keyqueue.h"
-#include "../machine.h"
-#include "../null_sink.h"
+#include "platform/machine/backend.h"
+#include "platform/screen/frame_convert.h"
+#include "platform/screen/framebuffer.h"
+#include "platform/keyboard/keyqueue.h"
+#include "platform/machine/machine.h"
+#include "platform/mixer/null_sink.h"
 #include "sdl_audio.h"
 #include "sdl_keys.h"
 

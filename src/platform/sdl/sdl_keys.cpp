@@ -1,6 +1,6 @@
 #include "sdl_keys.h"
 
-#include "../pascal.h"
+#include "platform/units/pascal.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 
 #include <SDL.h>
 
-#include "../keyqueue.h"
+#include "platform/keyboard/keyqueue.h"
 
 namespace platform {
 

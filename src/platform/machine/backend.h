@@ -1,0 +1,33 @@
+// A backend bundles the services of one way to run: a window, or headless.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/machine/services.h"
+
+namespace platform {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual Clock& clock() = 0;
+  virtual Display* display() = 0;  // null: nothing is shown
+  virtual KeySource* keys() = 0;   // null: no person at the keyboard
+  virtual AudioSink& audio() = 0;
+  // After the run: what went wrong writing the backend's own output files
+  // (empty when nothing did).
+  virtual std::string output_error() const { return {}; }
+};
+
+struct HeadlessOptions {
+  std::string wav_path;  // empty: no sound is rendered
+};
+
+// Returns null and fills `error` when an output file cannot be created.
+std::unique_ptr<Backend> make_headless_backend(const HeadlessOptions& options, std::string& error);
+
+// Returns null and fills `error` when no window can be opened.
+std::unique_ptr<Backend> make_window_backend(std::string& error);
+
+}  // namespace platform

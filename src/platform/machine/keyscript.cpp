@@ -1,0 +1,286 @@
+#include "platform/machine/keyscript.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "platform/units/pascal.h"
+
+namespace platform {
+namespace {
+
+// About eleven days: far beyond any real run, and small enough that sums of
+// waits in microseconds cannot overflow.
+constexpr std::int64_t kMaxMs = 1'000'000'000;
+// Leaves room for ".png" within the usual 255-byte file name limit.
+constexpr std::size_t kMaxNameLength = 200;
+
+struct NamedKey {
+  std::string_view name;
+  ScriptStep::Kind kind;
+  std::uint8_t code;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"Esc", ScriptStep::Kind::kKey, 27},
+    {"Enter", ScriptStep::Kind::kKey, 13},
+    {"Tab", ScriptStep::Kind::kKey, 9},
+    {"Space", ScriptStep::Kind::kKey, 32},
+    {"BS", ScriptStep::Kind::kKey, 8},
+    {"lt", ScriptStep::Kind::kKey, '<'},
+    {"F1", ScriptStep::Kind::kExtendedKey, 59},
+    {"F2", ScriptStep::Kind::kExtendedKey, 60},
+    {"F3", ScriptStep::Kind::kExtendedKey, 61},
+    {"F4", ScriptStep::Kind::kExtendedKey, 62},
+    {"F5", ScriptStep::Kind::kExtendedKey, 63},
+    {"F6", ScriptStep::Kind::kExtendedKey, 64},
+    {"F7", ScriptStep::Kind::kExtendedKey, 65},
+    {"F8", ScriptStep::Kind::kExtendedKey, 66},
+    {"F9", ScriptStep::Kind::kExtendedKey, 67},
+    {"F10", ScriptStep::Kind::kExtendedKey, 68},
+    {"Home", ScriptStep::Kind::kExtendedKey, 71},
+    {"Up", ScriptStep::Kind::kExtendedKey, 72},
+    {"PgUp", ScriptStep::Kind::kExtendedKey, 73},
+    {"Left", ScriptStep::Kind::kExtendedKey, 75},
+    {"Right", ScriptStep::Kind::kExtendedKey, 77},
+    {"End", ScriptStep::Kind::kExtendedKey, 79},
+    {"Down", ScriptStep::Kind::kExtendedKey, 80},
+    {"PgDn", ScriptStep::Kind::kExtendedKey, 81},
+    {"Ins", ScriptStep::Kind::kExtendedKey, 82},
+    {"Del", ScriptStep::Kind::kExtendedKey, 83},
+};
+
+bool is_blank(char32_t c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Strict UTF-8: rejects overlong forms, surrogates and truncated sequences,
+// so that a script's bytes mean one thing only.
+std::optional<char32_t> decode(std::string_view s, std::size_t& i) {
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char b = byte(i);
+  if (b < 0x80) {
+    ++i;
+    return b;
+  }
+  int extra = 0;
+  char32_t cp = 0;
+  unsigned char lo = 0x80;
+  unsigned char hi = 0xBF;
+  if (b >= 0xC2 && b <= 0xDF) {
+    extra = 1;
+    cp = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    extra = 2;
+    cp = b & 0x0F;
+    if (b == 0xE0) lo = 0xA0;
+    if (b == 0xED) hi = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    extra = 3;
+    cp = b & 0x07;
+    if (b == 0xF0) lo = 0x90;
+    if (b == 0xF4) hi = 0x8F;
+  } else {
+    return std::nullopt;
+  }
+  if (s.size() - i <= static_cast<std::size_t>(extra)) return std::nullopt;
+  for (int k = 1; k <= extra; ++k) {
+    unsigned char c = byte(i + k);
+    if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return std::nullopt;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  i += extra + 1;
+  return cp;
+}
+
+std::optional<std::int64_t> parse_ms(std::string_view word) {
+  if (word.empty() || word.size() > 10) return std::nullopt;
+  std::int64_t value = 0;
+  for (char c : word) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value > kMaxMs) return std::nullopt;
+  return value;
+}
+
+class Parser {
+ public:
+  Parser(std::string_view text, std::vector<ScriptStep>& steps, ParseError& error)
+      : text_(text), steps_(steps), error_(error) {}
+
+  bool run() {
+    steps_.clear();
+    if (text_.starts_with("\xEF\xBB\xBF")) pos_ = 3;  // editors on some systems add a BOM
+    while (pos_ < text_.size()) {
+      if (text_[pos_] == '<') {
+        if (!bracket()) return false;
+        continue;
+      }
+      int column = column_;
+      std::size_t at = pos_;
+      std::optional<char32_t> c = next();
+      if (!c) return fail(column, "invalid UTF-8");
+      if (*c == '\n' || is_blank(*c)) continue;
+      int code = *c >= 0x20 && *c < 0x7F ? static_cast<int>(*c) : -1;
+      if (*c >= 0x80) code = cp862::to_byte(*c);
+      if (code < 0) return fail(column, unsupported(*c, text_.substr(at, pos_ - at)));
+      add(ScriptStep::key(static_cast<std::uint8_t>(code)));
+    }
+    if (wait_seen_) add(ScriptStep::wait(0));
+    return true;
+  }
+
+ private:
+  // Decodes the character at pos_ and moves past it, keeping line and column.
+  std::optional<char32_t> next() {
+    std::optional<char32_t> c = decode(text_, pos_);
+    if (!c) return c;
+    if (*c == '\n') {
+      ++line_;
+      column_ = 1;
+    } else {
+      ++column_;
+    }
+    return c;
+  }
+
+  bool bracket() {
+    const int column = column_;
+    std::size_t close = text_.find_first_of(">\n", pos_);
+    if (close == std::string_view::npos || text_[close] != '>') {
+      return fail(column, "unterminated '<' (write <lt> for the key '<')");
+    }
+    std::string_view inside = text_.substr(pos_ + 1, close - pos_ - 1);
+    while (pos_ <= close) {
+      int at = column_;
+      if (!next()) return fail(at, "invalid UTF-8");
+    }
+    std::vector<std::string_view> words = split(inside);
+    std::string shown = "<" + std::string(inside) + ">";
+    if (words.empty()) return fail(column, "empty <>");
+    std::string_view head = words[0];
+    auto arguments = [&](std::size_t n) { return words.size() == n + 1; };
+
+    if (head == "wait") {
+      if (!arguments(1)) return fail(column, "expected <wait MS>, got " + shown);
+      std::optional<std::int64_t> ms = parse_ms(words[1]);
+      if (!ms) return fail(column, bad_number(words[1]));
+      pending_ms_ += *ms;
+      wait_seen_ = true;
+      return true;
+    }
+    if (head == "shot") {
+      if (!arguments(1)) return fail(column, "expected <shot NAME>, got " + shown);
+      if (!valid_shot_name(words[1])) return fail(column, bad_name(words[1]));
+      add(ScriptStep::shot(std::string(words[1])));
+      return true;
+    }
+    if (head == "snap") {
+      if (!arguments(2)) return fail(column, "expected <snap MS NAME>, got " + shown);
+      std::optional<std::int64_t> ms = parse_ms(words[1]);
+      if (!ms) return fail(column, bad_number(words[1]));
+      if (!valid_shot_name(words[2])) return fail(column, bad_name(words[2]));
+      add(ScriptStep::snap(*ms, std::string(words[2])));
+      return true;
+    }
+    for (const NamedKey& key : kNamedKeys) {
+      if (head != key.name) continue;
+      if (!arguments(0)) return fail(column, "<" + std::string(head) + "> takes nothing more");
+      add(key.kind == ScriptStep::Kind::kKey ? ScriptStep::key(key.code)
+                                             : ScriptStep::extended(key.code));
+      return true;
+    }
+    return fail(column, "unknown key or command " + shown);
+  }
+
+  static std::vector<std::string_view> split(std::string_view s) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < s.size()) {
+      while (i < s.size() && is_blank(static_cast<unsigned char>(s[i]))) ++i;
+      std::size_t start = i;
+      while (i < s.size() && !is_blank(static_cast<unsigned char>(s[i]))) ++i;
+      if (i > start) words.push_back(s.substr(start, i - start));
+    }
+    return words;
+  }
+
+  static std::string unsupported(char32_t c, std::string_view bytes) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    std::string shown = c >= 0xA0 ? " '" + std::string(bytes) + "'" : "";
+    return "character " + std::string(code) + shown + " is not a key";
+  }
+
+  static std::string bad_number(std::string_view word) {
+    return "bad number '" + std::string(word) + "' (milliseconds, 0.." + std::to_string(kMaxMs) +
+           ")";
+  }
+
+  static std::string bad_name(std::string_view word) {
+    return "bad picture name '" + std::string(word) + "' (letters, digits, '-', '_', '.'; no '..')";
+  }
+
+  void add(ScriptStep step) {
+    step.wait_ms = pending_ms_;
+    pending_ms_ = 0;
+    wait_seen_ = false;
+    steps_.push_back(std::move(step));
+  }
+
+  bool fail(int column, std::string message) {
+    error_ = ParseError{.line = line_, .column = column, .message = std::move(message)};
+    steps_.clear();
+    return false;
+  }
+
+  std::string_view text_;
+  std::vector<ScriptStep>& steps_;
+  ParseError& error_;
+  std::size_t pos_{0};
+  int line_{1};
+  int column_{1};
+  std::int64_t pending_ms_{0};
+  bool wait_seen_{false};
+};
+
+}  // namespace
+
+bool valid_shot_name(std::string_view name) {
+  if (name.empty() || name.size() > kMaxNameLength) return false;
+  if (name.find("..") != std::string_view::npos) return false;
+  for (char c : name) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '-' || c == '_' || c == '.';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool parse_key_script(std::string_view text, std::vector<ScriptStep>& steps, ParseError& error) {
+  return Parser(text, steps, error).run();
+}
+
+bool load_key_script(const std::string& path, std::vector<ScriptStep>& steps, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot read: " + std::strerror(errno);
+    return false;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    error = path + ": cannot read: " + std::strerror(errno);
+    return false;
+  }
+  ParseError fault;
+  if (parse_key_script(text, steps, fault)) return true;
+  error = path + ":" + std::to_string(fault.line) + ":" + std::to_string(fault.column) + ": " +
+          fault.message;
+  return false;
+}
+
+}  // namespace platform

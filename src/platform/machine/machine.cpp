@@ -1,0 +1,151 @@
+#include "platform/machine/machine.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <vector>
+
+namespace platform {
+namespace {
+
+Machine g_machine;
+std::vector<TimedDevice*> g_devices;
+std::uint64_t g_devices_version = 0;  // changes whenever the list does
+KeyRequestHook g_key_request_hook;
+std::uint64_t g_presented_generation = 0;
+Micros g_last_present = INT64_MIN / 2;
+
+constexpr Micros kPollStep = 1000;  // a KEYPRESSED that finds nothing lets 1 ms pass
+
+void present_if_due(Micros t, bool force) {
+  Display* d = g_machine.display;
+  if (d == nullptr || g_machine.screen.generation() == g_presented_generation) return;
+  if (!force && t - g_last_present < d->refresh_interval()) return;
+  d->present(g_machine.screen);
+  g_machine.screen.clear_dirty();
+  g_presented_generation = g_machine.screen.generation();
+  g_last_present = t;
+}
+
+void step_devices(Micros t) {
+  // A device may remove itself (or another) while stepping, so walk a copy
+  // of the list and skip devices that are gone. The copy lives on the stack:
+  // this runs at every wait point, a thousand times a second while the
+  // program polls the keyboard.
+  constexpr std::size_t kMaxDevices = 16;
+  std::array<TimedDevice*, kMaxDevices> devices{};
+  std::size_t count = std::min(g_devices.size(), kMaxDevices);
+  std::copy_n(g_devices.begin(), count, devices.begin());
+  const std::uint64_t version = g_devices_version;
+  for (std::size_t i = 0; i < count; ++i) {
+    TimedDevice* dev = devices[i];
+    if (g_devices_version != version &&
+        std::find(g_devices.begin(), g_devices.end(), dev) == g_devices.end())
+      continue;
+    dev->step(t);
+  }
+}
+
+Micros earliest_due(Micros limit) {
+  Micros next = limit;
+  for (TimedDevice* dev : g_devices) next = std::min(next, dev->next_due());
+  Display* d = g_machine.display;
+  if (d != nullptr && g_machine.screen.generation() != g_presented_generation)
+    next = std::min(next, g_last_present + d->refresh_interval());
+  return next;
+}
+
+bool person_at_keyboard() {
+  return g_machine.keys != nullptr && g_machine.keys->live();
+}
+
+[[noreturn]] void end_of_script() {
+  end_run(3, "kalvo: key script ended");
+}
+
+// The program asks for a key and none waits: a script may hand one over now.
+// When none ever can, the run ends rather than waiting for ever.
+void ask_for_key(Micros t) {
+  bool more = g_key_request_hook ? g_key_request_hook(t) : false;
+  if (g_machine.key_queue.empty() && !more && !person_at_keyboard()) end_of_script();
+}
+
+}  // namespace
+
+Machine& machine() {
+  return g_machine;
+}
+
+Micros now() {
+  return g_machine.clock != nullptr ? g_machine.clock->now() : 0;
+}
+
+void add_device(TimedDevice* device) {
+  if (std::find(g_devices.begin(), g_devices.end(), device) == g_devices.end())
+    g_devices.push_back(device);
+}
+
+void remove_device(TimedDevice* device) {
+  std::erase(g_devices, device);
+}
+
+void set_key_request_hook(KeyRequestHook hook) {
+  g_key_request_hook = std::move(hook);
+}
+
+void present_now() {
+  present_if_due(now(), true);
+}
+
+void end_run(int code, const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  throw ProgramExit{code};
+}
+
+void wait_for(WaitKind kind, Micros deadline) {
+  Clock& clock = *g_machine.clock;
+  KeyQueue& queue = g_machine.key_queue;
+  Micros t = clock.now();
+  step_devices(t);
+  if (g_machine.keys != nullptr) g_machine.keys->pump(queue);
+
+  // A poll counts as asking for a key too, or a loop that polls until a key
+  // comes (a blinking cursor) would run for ever once the script is over.
+  if (kind != WaitKind::kDelay && queue.empty()) ask_for_key(t);
+  if (!queue.empty() && kind != WaitKind::kDelay) return;
+  if (kind == WaitKind::kKeyPoll) deadline = t + kPollStep;
+  if (kind == WaitKind::kKey) present_if_due(t, true);
+
+  Micros last = t - 1;
+  for (;;) {
+    t = clock.now();
+    if (t > last) {
+      step_devices(t);
+      last = t;
+    }
+    if (g_machine.keys != nullptr) g_machine.keys->pump(queue);
+    if (kind == WaitKind::kKey) {
+      if (queue.empty()) ask_for_key(t);
+      if (!queue.empty()) return;
+      present_if_due(t, true);
+    } else {
+      present_if_due(t, false);
+      if (t >= deadline) return;
+    }
+    Micros next = earliest_due(kind == WaitKind::kKey ? Clock::kForever : deadline);
+    if (next == Clock::kForever && !person_at_keyboard()) end_of_script();
+    // A device that is already due was just stepped; never spin on it.
+    if (kind == WaitKind::kKey)
+      clock.sleep_until(std::max(next, t + 1));
+    else
+      clock.pause_until(std::max(next, t + 1));
+  }
+}
+
+std::string data_path(const std::string& name) {
+  const std::string& dir = g_machine.data_dir;
+  if (dir.empty() || dir == ".") return name;
+  return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+}  // namespace platform

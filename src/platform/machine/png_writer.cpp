@@ -1,0 +1,78 @@
+#include "platform/machine/png_writer.h"
+
+#include <png.h>
+
+#include <array>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+// The simplified libpng interface reports errors through the image instead of
+// longjmp, which would skip C++ destructors.
+class PngImage {
+ public:
+  PngImage() {
+    std::memset(&image_, 0, sizeof image_);
+    image_.version = PNG_IMAGE_VERSION;
+  }
+  ~PngImage() { png_image_free(&image_); }
+  PngImage(const PngImage&) = delete;
+  PngImage& operator=(const PngImage&) = delete;
+
+  png_image* get() { return &image_; }
+  png_image* operator->() { return &image_; }
+
+ private:
+  png_image image_;
+};
+
+bool fail(std::string* error, const std::string& path, const png_image& image) {
+  if (error) *error = path + ": " + image.message;
+  return false;
+}
+
+}  // namespace
+
+bool write_png(const Framebuffer& fb, const std::string& path, std::string* error) {
+  std::array<png_byte, 3 * kPalette.size()> colormap{};
+  for (std::size_t i = 0; i < kPalette.size(); ++i) {
+    colormap[3 * i] = static_cast<png_byte>(kPalette[i] >> 16);
+    colormap[3 * i + 1] = static_cast<png_byte>(kPalette[i] >> 8);
+    colormap[3 * i + 2] = static_cast<png_byte>(kPalette[i]);
+  }
+  PngImage image;
+  image->width = Framebuffer::kWidth;
+  image->height = Framebuffer::kHeight;
+  image->format = PNG_FORMAT_RGB_COLORMAP;
+  // With 16 entries libpng packs two pixels per byte.
+  image->colormap_entries = kPalette.size();
+  if (!png_image_write_to_file(image.get(), path.c_str(), 0, fb.row(0), Framebuffer::kWidth,
+                               colormap.data())) {
+    return fail(error, path, *image.get());
+  }
+  return true;
+}
+
+bool read_png_rgb(const std::string& path, std::vector<std::uint32_t>& rgb, int& width, int& height,
+                  std::string* error) {
+  PngImage image;
+  if (!png_image_begin_read_from_file(image.get(), path.c_str())) {
+    return fail(error, path, *image.get());
+  }
+  image->format = PNG_FORMAT_RGB;
+  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(*image.get()), 0);
+  if (!png_image_finish_read(image.get(), nullptr, bytes.data(), 0, nullptr)) {
+    return fail(error, path, *image.get());
+  }
+  width = static_cast<int>(image->width);
+  height = static_cast<int>(image->height);
+  rgb.resize(static_cast<std::size_t>(width) * height);
+  for (std::size_t i = 0; i < rgb.size(); ++i) {
+    rgb[i] = (std::uint32_t{bytes[3 * i]} << 16) | (std::uint32_t{bytes[3 * i + 1]} << 8) |
+             bytes[3 * i + 2];
+  }
+  return true;
+}
+
+}  // namespace platform

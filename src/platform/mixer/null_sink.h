@@ -1,0 +1,14 @@
+// The sink for runs that make no sound: events are dropped unheard.
+#pragma once
+
+#include "platform/mixer/audio.h"
+
+namespace platform {
+
+class NullSink final : public AudioSink {
+ public:
+  void submit(const SoundEvent&) override {}
+  void finish(Micros) override {}
+};
+
+}  // namespace platform

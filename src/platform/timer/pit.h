@@ -1,0 +1,39 @@
+// The system timer's channel 0 and the user timer-tick interrupt 1Ch that it
+// drives. Ticks come at 1,193,182 / divisor per second of program time.
+#pragma once
+
+#include "platform/units/dos.h"
+#include "platform/machine/machine.h"
+
+namespace platform {
+
+class ProgrammableTimer final : public TimedDevice {
+ public:
+  static constexpr long kInputHz = 1193182;
+
+  void write_port(Word port, Byte value);
+  // Installs handler on interrupt 1Ch; the BIOS's own does nothing.
+  void set_handler(InterruptHandler handler);
+  InterruptHandler handler() const { return handler_; }
+  long divisor() const { return divisor_; }
+  void reset(Micros t);
+
+  void step(Micros now) override;
+  Micros next_due() const override;
+
+ private:
+  Micros tick_time(long n) const;
+  void reprogram(long divisor, Micros t);
+
+  InterruptHandler handler_{nullptr};
+  long divisor_{65536};
+  Micros base_{0};
+  long ticks_{0};
+  bool low_byte_next_{true};
+  bool in_handler_{false};
+  Byte low_byte_{0};
+};
+
+ProgrammableTimer& timer();
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+// Keyboard, speaker and delay services. Each of READKEY, KEYPRESSED and DELAY
+// is a wait point: program time passes there and only there.
+#pragma once
+
+#include "platform/units/pascal.h"
+
+// Waits for a key; an extended key gives 0, then its scan code on the next call.
+char READKEY();
+// True while a code waits; takes none. Finding none lets 1 ms pass.
+bool KEYPRESSED();
+void DELAY(Word ms);
+void SOUND(Word hz);
+void NOSOUND();
+// The text cursor is invisible on the graphics screen.
+void GOTOXY(Byte column, Byte row);
