@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen/frame_convert.h"
-#include "platform/units/graph.h"
 #include "platform/machine/machine.h"
 #include "platform/mixer/null_sink.h"
+#include "platform/screen/frame_convert.h"
+#include "platform/units/graph.h"
 #include "shell/main_menu.h"
 
 extern char** environ;

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/mixer/audio.h"
 #include "platform/machine/backend.h"
-#include "platform/units/doshandles.h"
 #include "platform/machine/keyscript.h"
 #include "platform/machine/machine.h"
-#include "platform/timer/pit.h"
-#include "platform/units/runtime.h"
 #include "platform/machine/script_player.h"
 #include "platform/machine/trace.h"
+#include "platform/mixer/audio.h"
+#include "platform/timer/pit.h"
+#include "platform/units/doshandles.h"
+#include "platform/units/runtime.h"
 #include "shell/main_block.h"
 
 namespace {

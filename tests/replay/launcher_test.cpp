@@ -7,8 +7,8 @@ namespace {
 
 TEST(Launcher, BadCommandLinesExitTwoWithUsage) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--bogus"}, {"-x"}, {"--clock", "25:00:00.00"}, {"--clock", "8:00"}, {"--clock"},
-      {"--data", "/nonexistent-kalvo-data"},
+      {"--bogus"},         {"-x"},      {"--clock", "25:00:00.00"},
+      {"--clock", "8:00"}, {"--clock"}, {"--data", "/nonexistent-kalvo-data"},
   };
   for (const auto& args : cases) {
     replay::RunOptions o;

@@ -1,8 +1,8 @@
 // The calibrated delay and the calibration's arithmetic.
 #include <gtest/gtest.h>
 
-#include "platform/units/crt.h"
 #include "platform/machine/machine.h"
+#include "platform/units/crt.h"
 #include "shell/kalvo.h"
 #include "shell/kl1var.h"
 #include "test_machine.h"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine/machine.h"
+#include "platform/machine/trace.h"
 #include "platform/units/doshandles.h"
 #include "platform/units/graph.h"
-#include "platform/machine/machine.h"
 #include "platform/units/sbkit.h"
-#include "platform/machine/trace.h"
 #include "shell/kl1var.h"
 #include "sound/voice.h"
 #include "test_machine.h"

@@ -8,8 +8,8 @@
 
 #include "input/readnm.h"
 #include "input/ukltv.h"
-#include "platform/units/graph.h"
 #include "platform/machine/machine.h"
+#include "platform/units/graph.h"
 #include "shell/kl1var.h"
 #include "test_machine.h"
 

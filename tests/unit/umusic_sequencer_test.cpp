@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/units/crt.h"
-#include "platform/units/dos.h"
 #include "platform/machine/machine.h"
 #include "platform/timer/pit.h"
+#include "platform/units/crt.h"
+#include "platform/units/dos.h"
 #include "sound/umusic.h"
 #include "sound/umusic_state.h"
 #include "test_machine.h"

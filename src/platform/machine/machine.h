@@ -11,10 +11,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/mixer/audio.h"
-#include "platform/screen/framebuffer.h"
 #include "platform/keyboard/keyqueue.h"
 #include "platform/machine/services.h"
+#include "platform/mixer/audio.h"
+#include "platform/screen/framebuffer.h"
 
 namespace platform {
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/mixer/audio.h"
 #include "platform/machine/services.h"
+#include "platform/mixer/audio.h"
 
 namespace platform {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <thread>
 
-#include "platform/machine/backend.h"
-#include "platform/screen/frame_convert.h"
-#include "platform/screen/framebuffer.h"
 #include "platform/keyboard/keyqueue.h"
+#include "platform/machine/backend.h"
 #include "platform/machine/machine.h"
 #include "platform/mixer/null_sink.h"
+#include "platform/screen/frame_convert.h"
+#include "platform/screen/framebuffer.h"
 #include "sdl_audio.h"
 #include "sdl_keys.h"
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/machine/machine.h"
-#include "platform/units/pascal.h"
 #include "platform/sound_card/voc.h"
+#include "platform/units/pascal.h"
 
 namespace platform {
 

@@ -2,8 +2,8 @@
 // drives. Ticks come at 1,193,182 / divisor per second of program time.
 #pragma once
 
-#include "platform/units/dos.h"
 #include "platform/machine/machine.h"
+#include "platform/units/dos.h"
 
 namespace platform {
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/units/doshandles.h"
-#include "platform/timer/pit.h"
-#include "platform/units/runerror.h"
 #include "platform/machine/trace.h"
+#include "platform/timer/pit.h"
+#include "platform/units/doshandles.h"
+#include "platform/units/runerror.h"
 
 using platform::Micros;
 

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/units/dos.h"
 #include "platform/machine/machine.h"
-#include "platform/units/runerror.h"
 #include "platform/machine/trace.h"
+#include "platform/units/dos.h"
+#include "platform/units/runerror.h"
 
 Longint RandSeed = 0;
 

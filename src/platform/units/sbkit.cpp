@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/sound_card/fm_driver.h"
 #include "platform/machine/machine.h"
-#include "platform/sound_card/sound_card.h"
 #include "platform/machine/trace.h"
+#include "platform/sound_card/fm_driver.h"
+#include "platform/sound_card/sound_card.h"
 #include "platform/sound_card/voice_driver.h"
 
 namespace sbc_tp6 {
