@@ -1,6 +1,7 @@
 #include "shell/main_menu.h"
 
 #include "modes/addsub.h"
+#include "modes/quickex.h"
 #include "platform/units/graph.h"
 #include "shell/kalvo.h"
 
@@ -40,6 +41,9 @@ void RUN_ACTIVITY(char key) {
       break;
     case '8':
       BIGMENU();
+      break;
+    case '0':
+      QUICKEX();
       break;
     default:
       break;  // Escape and keys without an activity run nothing
