@@ -36,17 +36,25 @@ std::string read_bytes(const std::string& path) {
   return ss.str();
 }
 
+std::string data_dir_with_picture(const std::string& picture) {
+  std::string dir = replay::make_temp_dir();
+  std::ofstream(dir + "/fl14.pic", std::ios::binary) << picture;
+  return dir;
+}
+
+std::string committed_picture() {
+  return read_bytes(std::string(KALVO_DATA_DIR) + "/fl14.pic");
+}
+
 // A data directory whose picture keeps only the first `records` records of
 // each quarter of the committed one.
 std::string picture_cut_to(int records) {
-  std::string full = read_bytes(std::string(KALVO_DATA_DIR) + "/fl14.pic");
+  std::string full = committed_picture();
   std::size_t quarter = full.size() / 4;
   std::string cut;
   for (int k = 0; k < 4; ++k)
     cut += full.substr(k * quarter, static_cast<std::size_t>(records) * kRecord);
-  std::string dir = replay::make_temp_dir();
-  std::ofstream(dir + "/fl14.pic", std::ios::binary) << cut;
-  return dir;
+  return data_dir_with_picture(cut);
 }
 
 std::uint32_t rgb(Word colour) {
@@ -145,6 +153,29 @@ TEST(MissingNumber, ShortQuarterStopsWithErrorHundred) {
   EXPECT_NE(run.err.find("100"), std::string::npos) << run.err;
   EXPECT_EQ(run.events().back(), "EXIT 100");
   EXPECT_EQ(count_of(run, "SOUND 220"), 0);  // no exercise was asked
+}
+
+// A damaged strip header must not draw from beyond the picture buffer nor
+// beyond the screen: a strip claiming 65,536 rows is cut to the 101 that the
+// buffer holds, one claiming 65,536 columns is not drawn.
+TEST(MissingNumber, DamagedStripHeadersStayInsideBufferAndScreen) {
+  std::string picture = committed_picture();
+  std::size_t quarter = picture.size() / 4;
+  picture[2] = picture[3] = '\xFF';                  // the first strip: height
+  picture[quarter] = picture[quarter + 1] = '\xFF';  // the second: width
+  RunOptions o;
+  o.data_dir = data_dir_with_picture(picture);
+  o.keys = exercise_keys({"5"});
+  auto run = run_kalvo(o);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(verdicts(run).size(), 1u);
+  Screen damaged = load_screen(run.shot("q0"));
+  RunOptions intact;
+  intact.keys = o.keys;
+  Screen good = load_screen(run_kalvo(intact).shot("q0"));
+  EXPECT_TRUE(same_pixels(damaged, 0, 0, good, 0, 0, 640, 101));
+  EXPECT_TRUE(all_black(damaged, 1, 102, 399, 200));
+  EXPECT_TRUE(same_pixels(damaged, 0, 201, good, 0, 201, 640, 279));
 }
 
 TEST(MissingNumber, WithoutThePictureTheExercisesStillRun) {
