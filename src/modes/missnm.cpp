@@ -11,9 +11,9 @@
 
 namespace {
 
-Integer SW1;  // which way the cloud slides next: 1 right, 2 left
-Integer Y1;   // top of the strip being drawn
-Integer KCODE;
+Integer SW1;    // which way the picture's part slides next: 1 right, 2 left
+Integer Y1;     // top of the strip being drawn
+Integer KCODE;  // where the key stopped being a number; nothing needs it
 
 void TITLE() {
   SETTEXTSTYLE(DefaultFont, HorizDir, 4);
@@ -24,7 +24,8 @@ void TITLE() {
 
 // The picture file holds four strips, one at the start of each quarter. Only
 // whole records are read, so the last bytes of a strip keep what the buffer
-// held; they fall on its bottom row, which the next strip covers.
+// held; they fall on its bottom row, which the next strip (or, under the
+// last, the cleared bottom band) covers.
 void READ_PICTURE() {
   FLNM = "fl14.pic";
   ASSIGN(TYTFILE, FLNM);
@@ -91,7 +92,7 @@ void ANSWER() {
 }
 
 // One pixel a step, forty in all, so every second exercise brings the
-// cloud back to where the picture has it.
+// part back to where the picture has it.
 void SLIDE() {
   for (K1 = 1; K1 <= 40; ++K1) {
     PUTIMAGE(static_cast<Integer>(SW1 == 1 ? 235 + K1 : 275 - K1), 20, VSRB, CopyPut);
