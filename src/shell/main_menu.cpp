@@ -1,6 +1,7 @@
 #include "shell/main_menu.h"
 
 #include "modes/addsub.h"
+#include "modes/missnm.h"
 #include "modes/quickex.h"
 #include "platform/units/graph.h"
 #include "shell/kalvo.h"
@@ -38,6 +39,9 @@ void RUN_ACTIVITY(char key) {
       break;
     case '4':
       SUBPIC();
+      break;
+    case '7':
+      MISSNM();
       break;
     case '8':
       BIGMENU();
