@@ -7,10 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/machine/png_writer.h"
 
@@ -60,8 +64,10 @@ bool Run::has_event(const std::string& event) const {
   return false;
 }
 
-Run run_kalvo(const RunOptions& options) {
-  Run run;
+Started start_kalvo(const RunOptions& options) {
+  Started started;
+  started.timeout_ms = options.timeout_ms;
+  Run& run = started.run;
   run.dir = make_temp_dir();
   {
     std::ofstream keys(run.dir + "/keys.txt", std::ios::binary);
@@ -105,16 +111,44 @@ Run run_kalvo(const RunOptions& options) {
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     ADD_FAILURE() << "cannot start " << argv[0];
-    return run;
+    return started;
   }
+  started.pid = pid;
+  return started;
+}
+
+Run finish_kalvo(Started started) {
+  Run& run = started.run;
+  if (started.pid < 0) return run;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(started.timeout_ms);
   int status = 0;
-  waitpid(pid, &status, 0);
+  for (;;) {
+    pid_t done = waitpid(started.pid, &status, WNOHANG);
+    if (done == started.pid || (done < 0 && errno != EINTR)) {
+      run.ended = std::chrono::steady_clock::now();
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      // A hung program must fail the test, not block it.
+      kill(started.pid, SIGKILL);
+      waitpid(started.pid, &status, 0);
+      run.ended = std::chrono::steady_clock::now();
+      run.timed_out = true;
+      ADD_FAILURE() << "kalvo still running after " << started.timeout_ms << " ms; killed";
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.out = read_file(out_path);
-  run.err = read_file(err_path);
+  run.out = read_file(run.dir + "/stdout.txt");
+  run.err = read_file(run.dir + "/stderr.txt");
   std::istringstream trace(read_file(run.dir + "/trace.txt"));
   for (std::string line; std::getline(trace, line);) run.trace.push_back(line);
   return run;
+}
+
+Run run_kalvo(const RunOptions& options) {
+  return finish_kalvo(start_kalvo(options));
 }
 
 void expect_matches_golden(const std::string& shot_path, const std::string& name) {

@@ -2,6 +2,7 @@
 // left behind: exit code, standard output and error, trace and screenshots.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@ namespace replay {
 
 struct Run {
   int exit_code{-1};
+  bool timed_out{false};                        // killed after RunOptions::timeout_ms
+  std::chrono::steady_clock::time_point ended;  // when the program was seen to end
   std::string out, err;
   std::vector<std::string> trace;  // lines, without the time stamps' meaning removed
   std::string dir;                 // working directory with shots/ in it
@@ -26,9 +29,22 @@ struct RunOptions {
   std::string data_dir;                    // default: the committed data files
   std::string wav;                         // file name inside dir, empty: none
   bool window = false;                     // in a window, in real time
+  // Wall-clock time after which the run counts as hung and is killed.
+  int timeout_ms = 120000;
 };
 
 Run run_kalvo(const RunOptions& options);
+
+// A run in progress, for tests that act on the program while it runs.
+struct Started {
+  int pid{-1};  // -1: it could not be started (a failure is recorded)
+  Run run;      // dir filled in; the rest when it is finished
+  int timeout_ms{0};
+};
+Started start_kalvo(const RunOptions& options);
+// Waits for the program to end (or kills it after its timeout) and collects
+// what it left behind.
+Run finish_kalvo(Started started);
 
 // A fresh empty directory under the test's temporary directory.
 std::string make_temp_dir();

@@ -1,0 +1,117 @@
+// Closing the window at each kind of wait: the program ends at once with 0,
+// whatever it was waiting for. The real window on a private X server, with
+// SDL's dummy audio driver.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "run_kalvo.h"
+#include "x_server.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct WaitCase {
+  const char* name;
+  const char* keys;
+  // The run is at the wait once this is in the trace; "shot" means once the
+  // script's <shot ready> was taken, at a request for a key.
+  const char* reached;
+  int settle_ms;  // then this long into the wait
+};
+
+const WaitCase kWaits[] = {
+    {"SoundChoice", "<shot ready>", "shot", 200},
+    {"Title", "2", "DELAY 2100", 300},
+    {"MainMenuWithTheTune", "1 <shot ready>", "shot", 500},
+    {"SubMenu", "2 3 <shot ready>", "shot", 200},
+    {"ExerciseInTheEditor", "2 3 2 1 <shot ready>", "shot", 300},
+    // Escape at the question reads as the answer 0, which is wrong.
+    {"ClipPlaying", "1 3 2 1 <Esc>", "KIT CTVD_OUTPUT", 50},
+    {"QuickGamePolling", "2 0 1", "KEY 49", 1500},
+};
+
+bool trace_has(const std::string& dir, const std::string& event) {
+  std::ifstream in(dir + "/trace.txt");
+  for (std::string line; std::getline(in, line);) {
+    auto sp = line.find(' ');
+    if (sp != std::string::npos && line.compare(sp + 1, event.size(), event) == 0) return true;
+  }
+  return false;
+}
+
+bool wait_until_reached(const replay::Started& s, const WaitCase& c, int timeout_ms) {
+  auto give_up = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (Clock::now() < give_up) {
+    bool at = std::string(c.reached) == "shot"
+                  ? std::filesystem::exists(s.run.dir + "/shots/ready.png")
+                  : trace_has(s.run.dir, c.reached);
+    if (at) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+class CloseAtAWait : public ::testing::TestWithParam<WaitCase> {
+ protected:
+  static void SetUpTestSuite() {
+    x_ = std::make_unique<replay::XServer>();
+    if (!x_->start(start_error_)) x_.reset();
+  }
+  static void TearDownTestSuite() {
+    x_.reset();
+    for (const auto& line : figures_) std::printf("%s\n", line.c_str());
+  }
+  static std::unique_ptr<replay::XServer> x_;
+  static std::string start_error_;
+  static std::vector<std::string> figures_;
+};
+std::unique_ptr<replay::XServer> CloseAtAWait::x_;
+std::string CloseAtAWait::start_error_;
+std::vector<std::string> CloseAtAWait::figures_;
+
+TEST_P(CloseAtAWait, EndsTheProgramWithZero) {
+  ASSERT_NE(x_, nullptr) << start_error_;
+  const WaitCase& c = GetParam();
+  replay::RunOptions o;
+  o.window = true;
+  o.env = {{"DISPLAY", x_->display()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}};
+  o.keys = c.keys;
+  o.timeout_ms = 30000;
+  replay::Started s = replay::start_kalvo(o);
+  ASSERT_GE(s.pid, 0);
+  bool reached = wait_until_reached(s, c, 20000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(c.settle_ms));
+  std::string error;
+  bool sent = reached && x_->close_window("KALVO", 2000, error);
+  auto closed = Clock::now();
+  replay::Run run = replay::finish_kalvo(std::move(s));
+  ASSERT_TRUE(reached) << "never reached the wait; stderr:\n" << run.err;
+  ASSERT_TRUE(sent) << error;
+  auto ms = std::chrono::duration<double, std::milli>(run.ended - closed).count();
+  char figure[96];
+  std::snprintf(figure, sizeof figure, "close at %-22s -> exit in %6.1f ms", c.name, ms);
+  figures_.push_back(figure);
+
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  auto ev = run.events();
+  ASSERT_FALSE(ev.empty());
+  EXPECT_EQ(ev.back(), "EXIT 0");
+  EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, CloseAtAWait, ::testing::ValuesIn(kWaits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

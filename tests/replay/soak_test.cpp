@@ -1,0 +1,190 @@
+// A random-key soak: many headless runs, each a child hammering at the keys
+// of one activity, then a run of Escapes that must bring back the main menu
+// and end the program with 0. Every run is fixed by its seed, so a failure
+// prints the key script and the command line that replays it.
+//
+// The short form runs with the tests; scripts/soak.sh runs the full form
+// (KALVO_SOAK_KEYS keys in all, from KALVO_SOAK_SEED).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_kalvo.h"
+
+namespace {
+
+constexpr int kShards = 6;
+constexpr int kShortFormKeys = 9000;  // in all, over every shard
+constexpr int kKeysPerRun = 250;
+// Enough to climb out of the deepest screen (a tutor inside the big-number
+// menu inside an exercise) with some to spare for screens that ignore one.
+constexpr int kEscapes = 16;
+constexpr int kRunTimeoutMs = 60000;
+
+long env_number(const char* name, long fallback) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != 0 ? std::strtol(v, nullptr, 10) : fallback;
+}
+
+// The standard distributions differ between libraries; a plain modulus keeps
+// every seed's script the same everywhere.
+struct Dice {
+  std::mt19937 rng;
+  explicit Dice(std::uint32_t seed) : rng(seed) {}
+  std::uint32_t below(std::uint32_t n) { return rng() % n; }
+  template <typename T>
+  const T& pick(const std::vector<T>& v) {
+    return v[below(static_cast<std::uint32_t>(v.size()))];
+  }
+};
+
+// What a child in the first grade presses, roughly as often.
+struct KeyClass {
+  int weight;
+  std::vector<std::string> keys;
+};
+
+const std::vector<KeyClass>& key_classes() {
+  static const std::vector<KeyClass> classes = {
+      {32, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+      {14, {"<Enter>"}},
+      {3, {"<Esc>"}},
+      {6, {"<BS>"}},
+      {8, {"<Left>", "<Right>", "<Up>", "<Down>"}},
+      {7, {"+", "-", "=", "<lt>", ">", "*", "/", ":", "?", ".", ","}},
+      {9, {"a", "b", "k", "m", "q", "s", "x", "z", "A", "Q", "Z"}},
+      {5, {"א", "ב", "ג", "ד", "ה", "כ", "ל", "מ", "ש", "ת"}},
+      {4, {"<Space>", "<Tab>"}},
+      {3, {"<Home>", "<End>", "<Del>", "<Ins>", "<PgUp>", "<PgDn>", "<F1>", "<F10>"}},
+  };
+  return classes;
+}
+
+std::string random_key(Dice& dice) {
+  int total = 0;
+  for (const auto& c : key_classes()) total += c.weight;
+  int roll = static_cast<int>(dice.below(static_cast<std::uint32_t>(total)));
+  for (const auto& c : key_classes()) {
+    if (roll < c.weight) return dice.pick(c.keys);
+    roll -= c.weight;
+  }
+  return "<Enter>";
+}
+
+// Midnight and the turn of a minute change what the calibration measures
+// and what the random generator is seeded with; most clocks fall anywhere.
+std::string random_clock(Dice& dice) {
+  int h = static_cast<int>(dice.below(24)), m = static_cast<int>(dice.below(60));
+  int s = static_cast<int>(dice.below(60)), hs = static_cast<int>(dice.below(100));
+  switch (dice.below(4)) {
+    case 0:
+      h = 23, m = 59, s = 50 + static_cast<int>(dice.below(10));
+      break;
+    case 1:
+      s = 59;
+      break;
+    default:
+      break;
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", h, m, s, hs);
+  return text;
+}
+
+struct SoakRun {
+  std::uint32_t seed;
+  std::string clock;
+  std::string keys;
+};
+
+// Both sound modes and every main-menu key are taken in turn; the random
+// keys that follow wander on from there, to other activities as well.
+SoakRun make_run(std::uint32_t seed, int index) {
+  Dice dice(seed);
+  SoakRun r{seed, random_clock(dice), {}};
+  std::ostringstream keys;
+  keys << ((index / 10) % 2 == 0 ? "1" : "2") << " <wait 1000> " << index % 10;
+  for (int i = 0; i < kKeysPerRun; ++i) {
+    // Now and then the child stops to watch: timed screens run out.
+    if (dice.below(12) == 0)
+      keys << " <wait " << 1 + dice.below(dice.below(8) == 0 ? 20000 : 2500) << ">";
+    keys << " " << random_key(dice);
+  }
+  for (int i = 0; i < kEscapes; ++i) keys << " <Esc>";
+  r.keys = keys.str();
+  return r;
+}
+
+int count_keys(const replay::Run& run) {
+  int n = 0;
+  for (const std::string& e : run.events())
+    if (e.rfind("KEY ", 0) == 0) ++n;
+  return n;
+}
+
+// Program time, the first field of each trace line, never runs backwards.
+bool time_runs_forward(const replay::Run& run, std::string& where) {
+  long long last = 0;
+  for (const std::string& line : run.trace) {
+    long long t = std::strtoll(line.c_str(), nullptr, 10);
+    if (t < last) {
+      where = line;
+      return false;
+    }
+    last = t;
+  }
+  return true;
+}
+
+std::string replay_hint(const SoakRun& r, const replay::Run& run) {
+  std::ostringstream s;
+  s << "seed " << r.seed << "; replay with:\n  kalvo --headless --clock " << r.clock
+    << " --keys keys.txt   (the script is " << run.dir << "/keys.txt)\nkey script:\n"
+    << r.keys << "\nstderr:\n"
+    << run.err;
+  return s.str();
+}
+
+class Soak : public ::testing::TestWithParam<int> {};
+
+TEST_P(Soak, RandomKeysNeverCrashHangOrLoseTheWayOut) {
+  const int shard = GetParam();
+  const long total = env_number("KALVO_SOAK_KEYS", kShortFormKeys);
+  const auto base = static_cast<std::uint32_t>(env_number("KALVO_SOAK_SEED", 1));
+  const long target = (total + kShards - 1) / kShards;
+  long keys_taken = 0;
+  int runs = 0, early_ends = 0;
+  for (int index = shard; keys_taken < target; index += kShards, ++runs) {
+    const std::uint32_t seed = base * 1000003u + static_cast<std::uint32_t>(index);
+    SoakRun r = make_run(seed, index);
+    replay::RunOptions o;
+    o.keys = r.keys;
+    o.args = {"--clock", r.clock};
+    o.timeout_ms = kRunTimeoutMs;
+    replay::Run run = replay::run_kalvo(o);
+    const auto ev = run.events();
+    std::string where;
+    bool ok = !run.timed_out && run.exit_code == 0 && !ev.empty() && ev.back() == "EXIT 0" &&
+              run.err.find("Sanitizer") == std::string::npos &&
+              run.err.find("runtime error") == std::string::npos && time_runs_forward(run, where);
+    ASSERT_TRUE(ok) << "exit " << run.exit_code << (run.timed_out ? " (hung)" : "")
+                    << (where.empty() ? "" : "; time ran backwards at " + where) << "\n"
+                    << replay_hint(r, run);
+    const int taken = count_keys(run);
+    // A random Escape at the main menu ends a run before its keys do.
+    if (taken < kKeysPerRun / 2) ++early_ends;
+    keys_taken += taken;
+  }
+  std::printf("soak shard %d: %d runs, %ld keys taken, %d ended early at the main menu\n", shard,
+              runs, keys_taken, early_ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, Soak, ::testing::Range(0, kShards));
+
+}  // namespace
