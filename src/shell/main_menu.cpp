@@ -1,6 +1,7 @@
 #include "shell/main_menu.h"
 
 #include "modes/addsub.h"
+#include "modes/muldiv.h"
 #include "platform/units/graph.h"
 #include "shell/kalvo.h"
 
@@ -37,6 +38,12 @@ void RUN_ACTIVITY(char key) {
       break;
     case '4':
       SUBPIC();
+      break;
+    case '5':
+      CFLMENU();
+      break;
+    case '6':
+      HLKMENU();
       break;
     case '8':
       BIGMENU();
