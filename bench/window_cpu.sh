@@ -4,7 +4,8 @@
 # samples /proc for SECONDS seconds.
 #   bench/window_cpu.sh [BUILD_DIR] [SECONDS]
 # Scenarios: the main menu once the title tune has stopped, the main menu while the title tune
-# plays on the FM chip, and the answer field's blinking cursor.
+# plays on the FM chip, the answer field's blinking cursor, and the multiplication and division
+# screens waiting for an answer once the cursor stands still.
 set -eu
 build=${1:-build}
 seconds=${2:-10}
@@ -19,7 +20,8 @@ measure() {
   runner=$!
   pid=""
   for _ in $(seq 100); do
-    pid=$(pgrep -n -x kalvo || true)
+    # Our own program, a child of this xvfb-run: others may run KALVO beside us.
+    pid=$(pgrep -n -x -P "$runner" kalvo || true)
     [ -n "$pid" ] && break
     sleep 0.1
   done
@@ -41,3 +43,7 @@ measure "main menu, after the tune stopped" "2 <wait 6000> x" 8
 measure "main menu, title tune on FM" "1" 6
 measure "main menu, title tune on speaker" "1" 6 /S
 measure "answer field, cursor blinking" "2 <wait 4000> 3 <wait 300> 2 <wait 300> 1" 8
+measure "multiplication example, waiting" "2 <wait 4000> 5 <wait 300> 3" 8
+measure "multiplication practice, answer typed" "2 <wait 4000> 5 <wait 300> 6 <wait 300> 1" 8
+measure "division example, waiting" "2 <wait 4000> 6 <wait 300> 3" 8
+measure "division practice, answer typed" "2 <wait 4000> 6 <wait 300> 6 <wait 300> 1" 8
