@@ -6,7 +6,9 @@
 #include <string>
 
 #include "addsub_screen.h"
-#include "platform/units/font8x8.inc"
+#include "platform/screen/framebuffer.h"
+#include "platform/units/graph.h"
+#include "screen_text.h"
 
 namespace replay {
 
@@ -15,25 +17,13 @@ inline bool lit(const Screen& s, int x, int y) {
          s.rgb[static_cast<std::size_t>(y * s.width + x)] != 0;
 }
 
-// The printable characters of a line drawn in DefaultFont at `size` with its
-// top-left corner at (x, y), up to `count` characters, trailing blanks cut;
-// a cell that matches no character reads as '?'.
-inline std::string read_text(const Screen& s, int x, int y, int size, int count) {
+// The printable characters of a line drawn in `colour` in DefaultFont at
+// `size` with its top-left corner at (x, y), up to `count` characters,
+// trailing blanks cut; a cell that matches no character reads as '?'.
+inline std::string read_text(const Screen& s, int x, int y, int size, int count, Word colour) {
   std::string out;
-  for (int k = 0; k < count; ++k) {
-    unsigned char cell[8]{};
-    for (int row = 0; row < 8; ++row)
-      for (int col = 0; col < 8; ++col)
-        if (lit(s, x + 8 * size * k + size * col + size / 2, y + size * row + size / 2))
-          cell[row] = static_cast<unsigned char>(cell[row] | (0x80 >> col));
-    char found = '?';
-    for (int code = 0x20; code < 0x7F && found == '?'; ++code) {
-      bool same = true;
-      for (int row = 0; row < 8; ++row) same = same && kFont8x8[code][row] == cell[row];
-      if (same) found = static_cast<char>(code);
-    }
-    out += found;
-  }
+  for (int k = 0; k < count; ++k)
+    out += char_at(s, x + 8 * size * k, y, size, platform::kPalette[colour]);
   return out.substr(0, out.find_last_not_of(' ') + 1);
 }
 
@@ -61,14 +51,19 @@ inline Grid read_grid(const Screen& s) {
   return g;
 }
 
-// The caption under a grid, at (GetMaxX div 3, 420) in size 5.
+// The caption under a grid, in Yellow at (GetMaxX div 3, 420) in size 5.
 inline std::string read_caption(const Screen& s) {
-  return read_text(s, 213, 420, 5, 8);
+  return read_text(s, 213, 420, 5, 8, Yellow);
 }
 
-// The practice question at (220, 200) in size 5.
+// The practice question, in LightMagenta at (220, 200) in size 5.
 inline std::string read_question(const Screen& s) {
-  return read_text(s, 220, 200, 5, 8);
+  return read_text(s, 220, 200, 5, 8, LightMagenta);
+}
+
+// The typed answer, in LightMagenta in the number field at (576, 384).
+inline std::string read_answer(const Screen& s) {
+  return read_text(s, 576, 384, 2, 2, LightMagenta);
 }
 
 }  // namespace replay

@@ -148,7 +148,7 @@ TEST(MulDiv, PracticeJudgesTheAnswer) {
         // The question stays, with the typed answer in its field.
         replay::Screen a = load_screen(run.shot("answered"));
         EXPECT_EQ(replay::read_question(a), question);
-        EXPECT_EQ(replay::read_text(a, 576, 384, 2, 2), typed);
+        EXPECT_EQ(replay::read_answer(a), typed);
         EXPECT_EQ(replay::read_grid(a).rows, 0);
       } else {
         replay::Grid g = checked_grid(item, run.shot("answered"));
