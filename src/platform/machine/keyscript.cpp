@@ -160,7 +160,7 @@ class Parser {
       if (!next()) return fail(at, "invalid UTF-8");
     }
     std::vector<std::string_view> words = split(inside);
-    std::string shown = "<" + std::string(inside) + ">";
+    std::string shown = std::string("<").append(inside).append(">");
     if (words.empty()) return fail(column, "empty <>");
     std::string_view head = words[0];
     auto arguments = [&](std::size_t n) { return words.size() == n + 1; };
@@ -189,7 +189,8 @@ class Parser {
     }
     for (const NamedKey& key : kNamedKeys) {
       if (head != key.name) continue;
-      if (!arguments(0)) return fail(column, "<" + std::string(head) + "> takes nothing more");
+      if (!arguments(0))
+        return fail(column, std::string("<").append(head).append("> takes nothing more"));
       add(key.kind == ScriptStep::Kind::kKey ? ScriptStep::key(key.code)
                                              : ScriptStep::extended(key.code));
       return true;

@@ -40,7 +40,10 @@ void trace(std::string_view text) {
 void trace_numbers(std::string_view name, std::initializer_list<long> numbers) {
   if (!g_trace) return;
   std::string line(name);
-  for (long n : numbers) line += " " + std::to_string(n);
+  for (long n : numbers) {
+    line += ' ';
+    line += std::to_string(n);
+  }
   trace(line);
 }
 
