@@ -2,6 +2,7 @@
 
 #include "modes/addsub.h"
 #include "modes/missnm.h"
+#include "modes/muldiv.h"
 #include "modes/quickex.h"
 #include "platform/units/graph.h"
 #include "shell/kalvo.h"
@@ -39,6 +40,12 @@ void RUN_ACTIVITY(char key) {
       break;
     case '4':
       SUBPIC();
+      break;
+    case '5':
+      CFLMENU();
+      break;
+    case '6':
+      HLKMENU();
       break;
     case '7':
       MISSNM();

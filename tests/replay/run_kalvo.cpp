@@ -113,6 +113,10 @@ Started start_kalvo(const RunOptions& options) {
     ADD_FAILURE() << "cannot start " << argv[0];
     return started;
   }
+  if (options.stop_signal != 0) {
+    usleep(static_cast<useconds_t>(options.stop_after_ms) * 1000);
+    kill(pid, options.stop_signal);
+  }
   started.pid = pid;
   return started;
 }

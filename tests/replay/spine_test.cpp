@@ -142,7 +142,7 @@ TEST(Spine, ShortTileFileStopsWithErrorHundred) {
 
 TEST(Spine, TwoRunsAreIdentical) {
   RunOptions o;
-  o.keys = "1 <wait 3000> <shot menu> 5 x <Esc>";
+  o.keys = "1 <wait 3000> <shot menu> 5 x <Esc> <Esc>";
   o.wav = "out.wav";
   auto a = run_kalvo(o);
   auto b = run_kalvo(o);
