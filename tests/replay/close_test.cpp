@@ -1,10 +1,11 @@
-// Closing the window at each kind of wait: the program ends at once with 0,
-// whatever it was waiting for. The real window on a private X server, with
-// SDL's dummy audio driver.
+// Closing the window, or SIGTERM or SIGINT, at each kind of wait: the program
+// ends at once with 0, whatever it was waiting for. The real window on a
+// private X server, with SDL's dummy audio driver.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +41,13 @@ const WaitCase kWaits[] = {
     {"QuickGamePolling", "2 0 1", "KEY 49", 1500},
 };
 
+struct Ending {
+  const char* name;
+  int signal;  // 0: the window manager's close
+};
+
+const Ending kEndings[] = {{"Close", 0}, {"Sigterm", SIGTERM}, {"Sigint", SIGINT}};
+
 bool trace_has(const std::string& dir, const std::string& event) {
   std::ifstream in(dir + "/trace.txt");
   for (std::string line; std::getline(in, line);) {
@@ -61,7 +69,7 @@ bool wait_until_reached(const replay::Started& s, const WaitCase& c, int timeout
   return false;
 }
 
-class CloseAtAWait : public ::testing::TestWithParam<WaitCase> {
+class CloseAtAWait : public ::testing::TestWithParam<std::tuple<WaitCase, Ending>> {
  protected:
   static void SetUpTestSuite() {
     x_ = std::make_unique<replay::XServer>();
@@ -81,7 +89,7 @@ std::vector<std::string> CloseAtAWait::figures_;
 
 TEST_P(CloseAtAWait, EndsTheProgramWithZero) {
   ASSERT_NE(x_, nullptr) << start_error_;
-  const WaitCase& c = GetParam();
+  const auto& [c, ending] = GetParam();
   replay::RunOptions o;
   o.window = true;
   o.env = {{"DISPLAY", x_->display()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}};
@@ -91,15 +99,20 @@ TEST_P(CloseAtAWait, EndsTheProgramWithZero) {
   ASSERT_GE(s.pid, 0);
   bool reached = wait_until_reached(s, c, 20000);
   std::this_thread::sleep_for(std::chrono::milliseconds(c.settle_ms));
-  std::string error;
-  bool sent = reached && x_->close_window("KALVO", 2000, error);
+  std::string error = "cannot send the signal";
+  bool sent = false;
+  if (reached && ending.signal == 0)
+    sent = x_->close_window("KALVO", 2000, error);
+  else if (reached)
+    sent = kill(s.pid, ending.signal) == 0;
   auto closed = Clock::now();
   replay::Run run = replay::finish_kalvo(std::move(s));
   ASSERT_TRUE(reached) << "never reached the wait; stderr:\n" << run.err;
   ASSERT_TRUE(sent) << error;
   auto ms = std::chrono::duration<double, std::milli>(run.ended - closed).count();
   char figure[96];
-  std::snprintf(figure, sizeof figure, "close at %-22s -> exit in %6.1f ms", c.name, ms);
+  std::snprintf(figure, sizeof figure, "%-7s at %-22s -> exit in %6.1f ms", ending.name, c.name,
+                ms);
   figures_.push_back(figure);
 
   EXPECT_FALSE(run.timed_out);
@@ -111,7 +124,12 @@ TEST_P(CloseAtAWait, EndsTheProgramWithZero) {
   EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Waits, CloseAtAWait, ::testing::ValuesIn(kWaits),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Waits, CloseAtAWait,
+                         ::testing::Combine(::testing::ValuesIn(kWaits),
+                                            ::testing::ValuesIn(kEndings)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
 
 }  // namespace
