@@ -26,6 +26,10 @@ status=0
 for p in $pids; do wait "$p" || status=1; done
 end=$(date +%s)
 grep -h '^soak shard' build-sanitize/soak-*.log
+# Right and wrong answers, by the main-menu key each run started with.
+awk '/^soak answers/ { for (i = 7; i <= NF; ++i) { split($i, f, "[:/]"); r[f[1]] += f[2]; w[f[1]] += f[3] } }
+     END { printf "answers right/wrong by first key:"; for (k = 0; k < 10; ++k) printf " %d:%d/%d", k, r[k], w[k]; printf "\n" }' \
+  build-sanitize/soak-*.log
 awk '/^soak shard/ { runs += $4; keys += $6; early += $9 }
      END { printf "in all: %d runs, %d keys taken, %d ended early\n", runs, keys, early }' \
   build-sanitize/soak-*.log

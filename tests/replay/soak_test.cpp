@@ -121,12 +121,15 @@ SoakRun make_run(std::uint32_t seed, int index) {
   return r;
 }
 
-int count_keys(const replay::Run& run) {
+int count_events(const replay::Run& run, const std::string& prefix) {
   int n = 0;
   for (const std::string& e : run.events())
-    if (e.rfind("KEY ", 0) == 0) ++n;
+    if (e.rfind(prefix, 0) == 0) ++n;
   return n;
 }
+
+// The first beep of the praise and of the correction.
+const std::string kPraise = "SOUND 204", kCorrection = "SOUND 404";
 
 // Program time, the first field of each trace line, never runs backwards.
 bool time_runs_forward(const replay::Run& run, std::string& where) {
@@ -160,6 +163,9 @@ TEST_P(Soak, RandomKeysNeverCrashHangOrLoseTheWayOut) {
   const long target = (total + kShards - 1) / kShards;
   long keys_taken = 0;
   int runs = 0, early_ends = 0;
+  // By the main-menu key a run started with: answers typed at random are
+  // sometimes right, in every activity that asks for one.
+  int praised[10] = {}, corrected[10] = {};
   for (int index = shard; keys_taken < target; index += kShards, ++runs) {
     const std::uint32_t seed = base * 1000003u + static_cast<std::uint32_t>(index);
     SoakRun r = make_run(seed, index);
@@ -176,13 +182,18 @@ TEST_P(Soak, RandomKeysNeverCrashHangOrLoseTheWayOut) {
     ASSERT_TRUE(ok) << "exit " << run.exit_code << (run.timed_out ? " (hung)" : "")
                     << (where.empty() ? "" : "; time ran backwards at " + where) << "\n"
                     << replay_hint(r, run);
-    const int taken = count_keys(run);
+    const int taken = count_events(run, "KEY ");
+    praised[index % 10] += count_events(run, kPraise);
+    corrected[index % 10] += count_events(run, kCorrection);
     // A random Escape at the main menu ends a run before its keys do.
     if (taken < kKeysPerRun / 2) ++early_ends;
     keys_taken += taken;
   }
   std::printf("soak shard %d: %d runs, %ld keys taken, %d ended early at the main menu\n", shard,
               runs, keys_taken, early_ends);
+  std::printf("soak answers shard %d (first key: right/wrong):", shard);
+  for (int k = 0; k < 10; ++k) std::printf(" %d:%d/%d", k, praised[k], corrected[k]);
+  std::printf("\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, Soak, ::testing::Range(0, kShards));
