@@ -66,8 +66,11 @@ TEST(Spine, CalibrationAtAnExactClockIsOneSecondDelay) {
   o.keys = "2 <Esc>";
   auto run = run_kalvo(o);
   auto ev = run.events();
-  ASSERT_GE(ev.size(), 2u);
-  EXPECT_EQ(ev[1], "DELAY 1000");  // after the kit's start-up
+  ASSERT_GE(ev.size(), 4u);
+  // After the kit's start-up: two readings of the clock a nominal second apart.
+  EXPECT_EQ(ev[1], "TIME 08:00:00.00");
+  EXPECT_EQ(ev[2], "DELAY 1000");
+  EXPECT_EQ(ev[3], "TIME 08:00:01.00");
   // The title's pause: DELAYF(2200) with a factor of 60 waits 2,100 ms.
   EXPECT_TRUE(run.has_event("DELAY 2100"));
   EXPECT_TRUE(run.has_event("DELAY 295"));
