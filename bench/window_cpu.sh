@@ -4,7 +4,8 @@
 # samples /proc for SECONDS seconds.
 #   bench/window_cpu.sh [BUILD_DIR] [SECONDS]
 # Scenarios: the main menu once the title tune has stopped, the main menu while the title tune
-# plays on the FM chip, and the answer field's blinking cursor.
+# plays on the FM chip, the answer field's blinking cursor, and the column
+# tutor's blinking marker and answer line.
 set -eu
 build=${1:-build}
 seconds=${2:-10}
@@ -19,7 +20,7 @@ measure() {
   runner=$!
   pid=""
   for _ in $(seq 100); do
-    pid=$(pgrep -n -x kalvo || true)
+    pid=$(pgrep -P "$runner" -x kalvo || true)  # ours, not another run's
     [ -n "$pid" ] && break
     sleep 0.1
   done
@@ -41,3 +42,5 @@ measure "main menu, after the tune stopped" "2 <wait 6000> x" 8
 measure "main menu, title tune on FM" "1" 6
 measure "main menu, title tune on speaker" "1" 6 /S
 measure "answer field, cursor blinking" "2 <wait 4000> 3 <wait 300> 2 <wait 300> 1" 8
+measure "column tutor, digit marker blinking" "2 <wait 6000> 8 1 1 2 x" 8
+measure "column tutor, answer line blinking" "2 <wait 6000> 8 1 1 2 1" 8
