@@ -12,7 +12,7 @@ trap 'rm -rf "$stage" "$elsewhere"' EXIT
 DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
 usr="$stage/usr"
 for f in bin/kalvo share/kalvo/pc1.dat share/kalvo/pc36.dat share/kalvo/tov.voc \
-         share/kalvo/taut.voc share/applications/org.kalvo.Kalvo.desktop \
+         share/kalvo/taut.voc share/kalvo/fl14.pic share/applications/org.kalvo.Kalvo.desktop \
          share/metainfo/org.kalvo.Kalvo.metainfo.xml share/man/man6/kalvo.6 \
          share/icons/hicolor/64x64/apps/kalvo.png share/icons/hicolor/256x256/apps/kalvo.png; do
   [ -f "$usr/$f" ] || { echo "not installed: $f"; exit 1; }

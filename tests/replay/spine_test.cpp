@@ -21,14 +21,6 @@ int count_event(const replay::Run& run, const std::string& prefix) {
       ev.begin(), ev.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
 }
 
-// A data directory with the committed files, so a test may break one.
-std::string copy_of_data() {
-  std::string dir = replay::make_temp_dir();
-  for (const auto& entry : fs::directory_iterator(KALVO_DATA_DIR))
-    fs::copy_file(entry.path(), dir + "/" + entry.path().filename().string());
-  return dir;
-}
-
 }  // namespace
 
 TEST(Spine, SoundChoiceTitleAndMenuScreens) {
@@ -127,7 +119,7 @@ TEST(Spine, MalformedKeyScriptIsRefusedWithPosition) {
 
 TEST(Spine, MissingTileRepeatsThePreviousPicture) {
   RunOptions o;
-  o.data_dir = copy_of_data();
+  o.data_dir = replay::copy_of_data();
   for (int n = 1; n <= 36; ++n)
     if (n != 1) fs::remove(o.data_dir + "/pc" + std::to_string(n) + ".dat");
   o.keys = "2 <wait 1000> <snap 2500 title> <Esc>";
@@ -138,7 +130,7 @@ TEST(Spine, MissingTileRepeatsThePreviousPicture) {
 
 TEST(Spine, ShortTileFileStopsWithErrorHundred) {
   RunOptions o;
-  o.data_dir = copy_of_data();
+  o.data_dir = replay::copy_of_data();
   for (int n = 1; n <= 36; ++n)
     fs::resize_file(o.data_dir + "/pc" + std::to_string(n) + ".dat", 2047);
   o.keys = "2 <Esc>";
@@ -150,7 +142,7 @@ TEST(Spine, ShortTileFileStopsWithErrorHundred) {
 
 TEST(Spine, TwoRunsAreIdentical) {
   RunOptions o;
-  o.keys = "1 <wait 3000> <shot menu> 5 x <Esc>";
+  o.keys = "1 <wait 3000> <shot menu> 5 x <Esc> <Esc>";
   o.wav = "out.wav";
   auto a = run_kalvo(o);
   auto b = run_kalvo(o);
