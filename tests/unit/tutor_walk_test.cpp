@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/units/runtime.h"
@@ -45,13 +46,15 @@ std::string cp(std::string_view text) {
 }
 
 // Records every word that the auxiliary exercise's answer earns, at cell
-// (32, 12), as it appears.
+// (32, 12), as it appears on an exercise screen (the one with the rule).
 class WordWatch final : public platform::TimedDevice {
  public:
   WordWatch() { platform::add_device(this); }
   ~WordWatch() override { platform::remove_device(this); }
   void step(platform::Micros) override {
-    std::string w = cell_text(platform::machine().screen, 32, 12, 4);
+    const Framebuffer& s = platform::machine().screen;
+    if (s.at(128, 160) == Black) return;
+    std::string w = cell_text(s, 32, 12, 4);
     w.erase(w.find_last_not_of(' ') + 1);
     if (w != last_ && !w.empty()) words.push_back(w);
     last_ = w;
@@ -61,6 +64,37 @@ class WordWatch final : public platform::TimedDevice {
 
  private:
   std::string last_;
+};
+
+// Counts how often each watched cell of the exercise screen turns
+// LightMagenta before the first prompt to go on appears: the blinks of the
+// first column.
+class BlinkCount final : public platform::TimedDevice {
+ public:
+  explicit BlinkCount(std::vector<std::pair<int, int>> cells)
+      : cells_(std::move(cells)), last_(cells_.size(), Black), counts(cells_.size(), 0) {
+    platform::add_device(this);
+  }
+  ~BlinkCount() override { platform::remove_device(this); }
+  void step(platform::Micros) override {
+    const Framebuffer& s = platform::machine().screen;
+    done_ = done_ || text_at(s, 24, 400, 1) != " ";
+    if (done_ || s.at(128, 160) == Black) return;  // only the exercise screen counts
+    for (std::size_t k = 0; k < cells_.size(); ++k) {
+      int c = cell_colour(s, cells_[k].first, cells_[k].second);
+      if (c == LightMagenta && last_[k] != LightMagenta) ++counts[k];
+      last_[k] = c;
+    }
+  }
+  platform::Micros next_due() const override { return platform::Clock::kForever; }
+
+ private:
+  std::vector<std::pair<int, int>> cells_;
+  std::vector<int> last_;
+  bool done_ = false;
+
+ public:
+  std::vector<int> counts;
 };
 
 class TutorWalk : public ::testing::Test {
@@ -157,6 +191,47 @@ TEST_F(TutorWalk, PracticeWithoutAuxiliaryExercises) {
   ASSERT_TRUE(s.run(ADD2));
   EXPECT_EQ(cell_text(s.shot("digit units"), 14, 12, 16), std::string(16, ' '));
   EXPECT_EQ(cell_text(s.shot("end"), 8, 12, 2), "63");
+}
+
+TEST_F(TutorWalk, DigitsBlinkInTheirColumnAndTheExerciseRow) {
+  // Cells: top and bottom digit of the units, their copies in row 12, and
+  // the result digit.
+  const std::vector<std::pair<int, int>> cells = {{9, 7}, {9, 9}, {18, 12}, {22, 12}, {9, 12}};
+  struct Case {
+    const char* name;
+    void (*tutor)();
+    Longint seed;
+    std::vector<int> blinks;
+  } cases[] = {
+      {"addition", ADD2, addition_seed(49, 36, 27), {6, 6, 6, 6, 6}},
+      // The top digit blinks only in the exercise row, the bottom one five times.
+      {"subtraction", SUB2, subtraction_seed(49, 73, 48), {0, 5, 6, 5, 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CLEARDEVICE();
+    RandSeed = c.seed;
+    BlinkCount count(cells);
+    Script s;
+    s.keys("11").key(kEsc).key(kEsc).key(kEsc);
+    ASSERT_TRUE(s.run(c.tutor));
+    EXPECT_EQ(count.counts, c.blinks);
+  }
+}
+
+TEST_F(TutorWalk, SubtractionPracticeJudgesTheAuxiliaryAnswer) {
+  RandSeed = subtraction_seed(49, 73, 48);
+  WordWatch watch;
+  Script s;
+  s.keys("121").key('4', "aux").key(kEnter).key('5', "again").key(kEnter);
+  s.key('5').key(kEnter).key(kEnter).keys("2").key(kEnter).key('2').key(kEnter).key(kEnter);
+  s.key(kEsc);
+  ASSERT_TRUE(s.run(SUB2));
+  EXPECT_EQ(watch.words,
+            (std::vector<std::string>{cp(KL1VAR::BAD), cp(KL1VAR::GOOD), cp(KL1VAR::GOOD)}));
+  // The wrong answer stays in its field while the next one is typed.
+  EXPECT_EQ(cell_text(s.shot("again"), 26, 12, 1), "4");
+  EXPECT_EQ(cell_text(s.shot("again"), 32, 12, 4), "    ");
 }
 
 struct SubColumn {
