@@ -57,25 +57,11 @@ void DRAWEXERCISE() {
   OUTTEXTXY(440, 80, "םיבלשב ליגרתה תא רותפנ"_cp);
 }
 
-// Both digits blink in their column and are copied into the exercise row.
-void BLINKDIGIT(Integer DIGIT, Integer ROW, Integer AUXCOL, Word MS) {
-  for (int n = 0; n < 6; ++n) {
-    for (Word color : {LightMagenta, LightRed}) {
-      SETCOLOR(color);
-      SETCELL(static_cast<Integer>(10 - I1), ROW);
-      WRNUM(DIGIT);
-      SETCELL(AUXCOL, 12);
-      WRNUM(DIGIT);
-      DELAY(MS);
-    }
-  }
-}
-
 void AUXEXERCISE() {
-  BLINKDIGIT(DGT1, 7, 18, 50);
+  BLINKPAIR(DGT1, 6, 50, 7, 18);
   SETCELL(19, 12);
   WRCELL(" + ");
-  BLINKDIGIT(DGT2, 9, 22, 100);
+  BLINKPAIR(DGT2, 6, 100, 9, 22);
   if (Q1 == 1) {
     SETCELL(23, 12);
     WRCELL(" = " + NUMSTR(CLRES));

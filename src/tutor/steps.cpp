@@ -27,11 +27,24 @@ void SHOW(std::string_view TXT, Word COLOR, Integer COLUMN, Integer ROW) {
 }  // namespace
 
 void BLINK(std::string_view TXT, Integer COUNT, Word MS, Integer COLUMN, Integer ROW) {
-  for (Integer n = 0; n < COUNT; ++n) {
+  for (I = 1; I <= static_cast<Word>(COUNT); ++I) {
     SHOW(TXT, LightMagenta, COLUMN, ROW);
     DELAY(MS);
     SHOW(TXT, LightRed, COLUMN, ROW);
     DELAY(MS);
+  }
+}
+
+void BLINKPAIR(Integer DIGIT, Integer COUNT, Word MS, Integer ROW, Integer AUXCOL) {
+  for (I = 1; I <= static_cast<Word>(COUNT); ++I) {
+    for (Word color : {LightMagenta, LightRed}) {
+      SETCOLOR(color);
+      SETCELL(static_cast<Integer>(10 - I1), ROW);
+      WRNUM(DIGIT);
+      SETCELL(AUXCOL, 12);
+      WRNUM(DIGIT);
+      DELAY(MS);
+    }
   }
 }
 

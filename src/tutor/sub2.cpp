@@ -88,16 +88,7 @@ void BORROW() {
 void AUXEXERCISE() {
   BLINK(NUMSTR(DGT1), 6, 20, 18, 12);
   SHOWAT(19, 12, " - ");
-  for (int n = 0; n < 5; ++n) {
-    for (Word color : {LightMagenta, LightRed}) {
-      SETCOLOR(color);
-      SETCELL(static_cast<Integer>(10 - I1), 9);
-      WRNUM(DGT2);
-      SETCELL(22, 12);
-      WRNUM(DGT2);
-      DELAY(21);
-    }
-  }
+  BLINKPAIR(DGT2, 5, 21, 9, 22);
   if (Q1 == 1)
     SHOWAT(23, 12, " = " + NUMSTR(CLRES));
   else

@@ -19,7 +19,10 @@ extern Integer CLCAR;       // carry (1) or borrow (10) into the next column
 // TXT blinks COUNT times at (COLUMN, ROW), LightMagenta then LightRed,
 // DELAY(MS) each half; it ends in LightRed.
 void BLINK(std::string_view TXT, Integer COUNT, Word MS, Integer COLUMN, Integer ROW);
-// The same until a key waits. The key is left for the field that opens next.
+// DIGIT blinks COUNT times in the same way, in the current column of ROW
+// and at cell (AUXCOL, 12) of the auxiliary exercise together.
+void BLINKPAIR(Integer DIGIT, Integer COUNT, Word MS, Integer ROW, Integer AUXCOL);
+// TXT blinks until a key waits. The key is left for the field that opens next.
 void BLINKKEY(std::string_view TXT, Word MS, Integer COLUMN, Integer ROW);
 // One attempt at an answer in a field of WIDTH at (COLUMN, ROW): its value
 // goes to ANSNM; a text without a number counts as 0.
