@@ -326,6 +326,9 @@ TEST_F(TutorWalk, SubtractionBorrowsColumnByColumn) {
       const Framebuffer& aux = s.shot("aux " + n);
       EXPECT_EQ(cell_text(aux, 22, 7, 13), titles[k]);
       EXPECT_EQ(cell_text(aux, 13, 12, 13), col.aux);
+      // Both digits end their blinking in LightRed.
+      EXPECT_EQ(cell_colour(aux, 18, 12), LightRed);
+      EXPECT_EQ(cell_colour(aux, 22, 12), LightRed);
       EXPECT_EQ(cell_text(aux, 3, 16, 22), padded(col.lent1, 22));
       EXPECT_EQ(cell_text(aux, 3, 18, 20), padded(col.lent2, 20));
       if (!col.lent1.empty()) {
