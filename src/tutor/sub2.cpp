@@ -85,8 +85,11 @@ void BORROW() {
     SHOWAT(3, 25, "10 וניול רבכ ןכל 0-מ ונתחפה"_cp);
 }
 
+// A top digit 0 that lent to its right has borrowed 10 in turn and stands
+// as 9 (J11); the exercise shows it so, without the 10, so that what it
+// shows adds up to the digit it asks for.
 void AUXEXERCISE() {
-  BLINK(NUMSTR(DGT1), 6, 20, 18, 12);
+  BLINK(NUMSTR(J22 == 1 ? J11 : DGT1), 6, 20, 18, 12);
   SHOWAT(19, 12, " - ");
   BLINKPAIR(DGT2, 5, 21, 9, 22);
   if (Q1 == 1)
@@ -107,7 +110,7 @@ void COLUMN() {
   if (CLCAR > 0) LENT();
   CLCAR = 0;
   if (DGT2 > DGT1 || J22 == 1) BORROW();
-  if (SWAUX == '1' && CLCAR > 0) SHOWAT(13, 12, NUMSTR(CLCAR) + " +");
+  if (SWAUX == '1' && CLCAR > 0 && J22 == 0) SHOWAT(13, 12, NUMSTR(CLCAR) + " +");
   CLRES = static_cast<Integer>(CLCAR + DGT1 - DGT2 - J22);
   DELAY(100);
   if (SWAUX == '1') AUXEXERCISE();

@@ -1,9 +1,11 @@
 // Many exercises of each tutor and level: the result line is always the true
-// sum or difference, the operands keep to their ranges, and in practice the
-// tutor accepts exactly the true digit of each column.
+// sum or difference, every auxiliary exercise adds up, the operands keep to
+// their ranges, and in practice the tutor accepts the true digit of each
+// column at once.
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -46,6 +48,27 @@ std::string true_result(const Level& level, int top, int bottom) {
   return std::string(std::to_string(top).size() - d.size(), '0') + d;
 }
 
+// The auxiliary exercise of a column, as "10 + 3 - 8 = 5" from cell (13, 12):
+// true when what it shows adds up.
+bool adds_up(const std::string& row) {
+  std::istringstream in(row);
+  std::string token;
+  int value = 0, sign = 1;
+  bool seen_equals = false;
+  while (in >> token) {
+    if (token == "+" || token == "-") {
+      sign = token == "+" ? 1 : -1;
+    } else if (token == "=") {
+      seen_equals = true;
+    } else if (seen_equals) {
+      return std::stoi(token) == value;
+    } else {
+      value += sign * std::stoi(token);
+    }
+  }
+  return false;
+}
+
 bool prompt_is(const Framebuffer& s, std::string_view start) {
   return text_at(s, 24, 400, static_cast<int>(start.size())) == start;
 }
@@ -70,7 +93,11 @@ TEST_F(TutorProperty, ExamplesWriteTheTrueResult) {
     std::set<std::pair<int, int>> seen;
     bool ok = run_tutor(level.tutor, [&](const Framebuffer& s) {
       if (menu_given < menu_keys.size()) return int{menu_keys[menu_given++]};
-      if (!prompt_is(s, "Esc")) return kEnter;  // the prompt after a column
+      if (!prompt_is(s, "Esc")) {  // the prompt after a column
+        std::string row = cell_text(s, 13, 12, 15);
+        EXPECT_TRUE(adds_up(row)) << row;
+        return kEnter;
+      }
       int top = cell_number(s, 6, 7, 4), bottom = cell_number(s, 6, 9, 4);
       SCOPED_TRACE(std::to_string(top) + " and " + std::to_string(bottom));
       std::string want = true_result(level, top, bottom);
