@@ -34,11 +34,8 @@ Integer KV = 0;
 Byte VSRB[kPictureBufferSize] = {};
 
 namespace KL1VAR {
-// Spelt as constants first: clang 14 crashes on a _cp literal in a dynamic
-// initializer.
-constexpr std::string_view kGood = "הפי"_cp, kBad = "יוגש"_cp;
-const PString GOOD{kGood};
-const PString BAD{kBad};
+const PString GOOD{"הפי"_cp};
+const PString BAD{"יוגש"_cp};
 }  // namespace KL1VAR
 
 // Column tutor.

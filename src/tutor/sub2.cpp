@@ -99,8 +99,7 @@ void AUXEXERCISE() {
 }
 
 void COLUMN() {
-  static constexpr std::string_view kTitles[] = {":תודיחי רוסיח"_cp, ":תורשע  רוסיח"_cp,
-                                                 ":תואמ   רוסיח"_cp};
+  static const PString kTitles[] = {":תודיחי רוסיח"_cp, ":תורשע  רוסיח"_cp, ":תואמ   רוסיח"_cp};
   SETCOLOR(LightMagenta);
   SHOWAT(22, 7, kTitles[I1 - 1]);
   SETCOLOR(LightRed);
