@@ -49,8 +49,8 @@ void DRAWEXERCISE() {
   STN3 = NUMSTR(J1 + J2);
   OUTTEXTXY(static_cast<Integer>(16 * (10 - static_cast<int>(STN1.size()))), 96, STN1);
   OUTTEXTXY(static_cast<Integer>(16 * (10 - static_cast<int>(STN2.size()))), 128, STN2);
-  while (STN2.size() < STN3.size()) STN2.insert(0, "0");
-  while (STN1.size() < STN3.size()) STN1.insert(0, "0");
+  while (STN2.size() < STN3.size()) STN2 = "0" + STN2;
+  while (STN1.size() < STN3.size()) STN1 = "0" + STN1;
   OUTTEXTXY(96, 112, "+");
   LINE(96, 160, 160, 160);
   SETTEXTSTYLE(DefaultFont, HorizDir, 2);

@@ -49,7 +49,7 @@ void DRAWEXERCISE() {
   STN2 = NUMSTR(J2);
   SHOWAT(static_cast<Integer>(10 - STN1.size()), 7, STN1);
   SHOWAT(static_cast<Integer>(10 - STN2.size()), 9, STN2);
-  while (STN2.size() < STN1.size()) STN2.insert(0, "0");
+  while (STN2.size() < STN1.size()) STN2 = "0" + STN2;
   SHOWAT(6, 8, "-");
   LINE(96, 160, 160, 160);
   SETTEXTSTYLE(DefaultFont, HorizDir, 2);
