@@ -37,3 +37,6 @@ namespace KL1VAR {
 const PString GOOD{"הפי"_cp};
 const PString BAD{"יוגש"_cp};
 }  // namespace KL1VAR
+
+// Relation between expressions.
+Integer K4 = 0;

@@ -57,3 +57,6 @@ namespace KL1VAR {
 extern const PString GOOD;  // "nice"
 extern const PString BAD;   // "wrong"
 }  // namespace KL1VAR
+
+// Relation between expressions: the fourth addend, beside K1 to K3.
+extern Integer K4;

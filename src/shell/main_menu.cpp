@@ -1,6 +1,7 @@
 #include "shell/main_menu.h"
 
 #include "modes/addsub.h"
+#include "modes/numrel.h"
 #include "platform/units/graph.h"
 #include "shell/kalvo.h"
 
@@ -32,6 +33,12 @@ void DRAW_MAIN_MENU() {
 
 void RUN_ACTIVITY(char key) {
   switch (key) {
+    case '1':
+      NMREC();
+      break;
+    case '2':
+      RELPIC();
+      break;
     case '3':
       ADDPIC();
       break;
@@ -40,6 +47,9 @@ void RUN_ACTIVITY(char key) {
       break;
     case '8':
       BIGMENU();
+      break;
+    case '9':
+      RELEXP();
       break;
     default:
       break;  // Escape and keys without an activity run nothing
