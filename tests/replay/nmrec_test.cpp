@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "practice_run.h"
 #include "run_kalvo.h"
 #include "screen_text.h"
-#include "verdicts.h"
 
 using replay::expect_matches_golden;
 using replay::load_screen;
@@ -40,26 +40,18 @@ int caption(const replay::Screen& s) {
 }
 
 TEST(NumberRecognition, Screens) {
-  struct Case {
-    const char* golden;
-    std::string keys;
+  const std::string start = kStart, end = " <Esc>";
+  const replay::ScreenCase cases[] = {
+      {"nmrec_menu", start + "<shot s> <Esc>" + end},
+      // keys without an item only redraw
+      {"nmrec_menu", start + "7 8 9 0 x <shot s> <Esc>" + end},
+      {"nmrec_units", start + "1 <Enter> <Enter> <shot s> <Esc> <Esc>" + end},
+      {"nmrec_to_28", start + "2 <Enter> <Enter> <Enter> <shot s> <Esc> <Esc>" + end},
+      {"nmrec_tens",
+       start + "3 <Enter> <Enter> <Enter> <Enter> <Enter> <shot s> <Esc> <Esc>" + end},
+      {"nmrec_typed", start + "4 7 <shot s> <Esc> <Esc>" + end},
   };
-  const Case cases[] = {
-      {"nmrec_menu", "<shot s> <Esc>"},
-      {"nmrec_menu", "7 8 9 0 x <shot s> <Esc>"},  // keys without an item only redraw
-      {"nmrec_units", "1 <Enter> <Enter> <shot s> <Esc> <Esc>"},
-      {"nmrec_to_28", "2 <Enter> <Enter> <Enter> <shot s> <Esc> <Esc>"},
-      {"nmrec_tens", "3 <Enter> <Enter> <Enter> <Enter> <Enter> <shot s> <Esc> <Esc>"},
-      {"nmrec_typed", "4 7 <shot s> <Esc> <Esc>"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    RunOptions o;
-    o.keys = kStart + c.keys + " <Esc>";
-    auto run = run_kalvo(o);
-    EXPECT_EQ(run.exit_code, 0) << run.err;
-    expect_matches_golden(run.shot("s"), c.golden);
-  }
+  for (const auto& c : cases) replay::expect_screen(c);
 }
 
 // Each showing item runs through its numbers, one screen each with the tiles
@@ -144,16 +136,12 @@ TEST(NumberRecognition, PracticesAskTheirRangeAndJudgeTheCount) {
   for (const Practice& p : practices) {
     SCOPED_TRACE(std::string("item ") + p.key);
     auto keys_for = [&](const std::vector<int>& answers) {
-      std::string keys = kStart + p.key;
-      for (int i = 0; i < kExercises; ++i) {
-        std::string answer = answers.empty() ? "<Esc>"
-                             : p.typed_with_enter
-                                 ? replay::answer_keys(answers[static_cast<std::size_t>(i)])
-                                 : std::to_string(answers[static_cast<std::size_t>(i)]);
-        keys += " <shot q" + std::to_string(i) + "> " + replay::uneven_wait(i) + " " + answer +
-                " <shot a" + std::to_string(i) + "> " + (i + 1 < kExercises ? "<Enter>" : "<Esc>");
-      }
-      return keys + " <Esc> <Esc>";
+      auto answer = [&](int i) {
+        if (answers.empty()) return std::string("<Esc>");
+        int n = answers[static_cast<std::size_t>(i)];
+        return p.typed_with_enter ? replay::answer_keys(n) : std::to_string(n);
+      };
+      return kStart + p.key + replay::practice_keys({kExercises, answer}) + " <Esc> <Esc>";
     };
 
     RunOptions wrong;
