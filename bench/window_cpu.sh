@@ -4,7 +4,8 @@
 # samples /proc for SECONDS seconds.
 #   bench/window_cpu.sh [BUILD_DIR] [SECONDS]
 # Scenarios: the main menu once the title tune has stopped, the main menu while the title tune
-# plays on the FM chip, and the answer field's blinking cursor.
+# plays on the FM chip, the answer field's blinking cursor, and the activities
+# waiting for an answer.
 set -eu
 build=${1:-build}
 seconds=${2:-10}
@@ -19,7 +20,8 @@ measure() {
   runner=$!
   pid=""
   for _ in $(seq 100); do
-    pid=$(pgrep -n -x kalvo || true)
+    # Our own kalvo, the child of this xvfb-run: others may run theirs.
+    pid=$(pgrep -x kalvo -P "$runner" || true)
     [ -n "$pid" ] && break
     sleep 0.1
   done
@@ -41,3 +43,7 @@ measure "main menu, after the tune stopped" "2 <wait 6000> x" 8
 measure "main menu, title tune on FM" "1" 6
 measure "main menu, title tune on speaker" "1" 6 /S
 measure "answer field, cursor blinking" "2 <wait 4000> 3 <wait 300> 2 <wait 300> 1" 8
+measure "numbers, one-key answer" "2 <wait 4000> 1 <wait 300> 5" 8
+measure "numbers, typed answer, no blink" "2 <wait 4000> 1 <wait 300> 6 <wait 300> 1" 8
+measure "relation of pictures, sign" "2 <wait 4000> 2 <wait 300> 2" 8
+measure "relation of sums, sign" "2 <wait 4000> 9" 8
