@@ -4,11 +4,15 @@
 # one apt-get line to run and stops.
 #   scripts/deps.sh          what building and running needs
 #   scripts/deps.sh --tests  also what the tests and benchmarks need
+#   scripts/deps.sh --fuzz   also what the fuzz targets need
 set -eu
 
 packages="g++ cmake ninja-build pkg-config libsdl2-dev libadplug-dev libpng-dev"
 if [ "${1:-}" = "--tests" ]; then
   packages="$packages libgtest-dev googletest libbenchmark-dev"
+fi
+if [ "${1:-}" = "--fuzz" ]; then
+  packages="$packages clang"
 fi
 
 missing=""

@@ -1,7 +1,10 @@
 #include "shell/main_menu.h"
 
 #include "modes/addsub.h"
+#include "modes/missnm.h"
+#include "modes/muldiv.h"
 #include "modes/numrel.h"
+#include "modes/quickex.h"
 #include "platform/units/graph.h"
 #include "shell/kalvo.h"
 
@@ -45,11 +48,23 @@ void RUN_ACTIVITY(char key) {
     case '4':
       SUBPIC();
       break;
+    case '5':
+      CFLMENU();
+      break;
+    case '6':
+      HLKMENU();
+      break;
+    case '7':
+      MISSNM();
+      break;
     case '8':
       BIGMENU();
       break;
     case '9':
       RELEXP();
+      break;
+    case '0':
+      QUICKEX();
       break;
     default:
       break;  // Escape and keys without an activity run nothing

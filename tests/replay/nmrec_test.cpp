@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/units/graph.h"
 #include "practice_run.h"
 #include "run_kalvo.h"
 #include "screen_text.h"
@@ -36,7 +37,8 @@ int practice_tiles(const replay::Screen& s) {
 
 // The caption under the tiles, size 5 at (319, 420).
 int caption(const replay::Screen& s) {
-  return replay::number_at(s, 319, 420, 5, 2);
+  std::string t = replay::read_text(s, 319, 420, 5, 2, Yellow);
+  return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos ? std::stoi(t) : -1;
 }
 
 TEST(NumberRecognition, Screens) {

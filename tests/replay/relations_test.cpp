@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/screen/framebuffer.h"
+#include "platform/units/graph.h"
 #include "platform/units/pascal.h"
 #include "practice_run.h"
 #include "run_kalvo.h"
@@ -31,18 +33,25 @@ std::string relation_line(int left, char sign, int right) {
 // A picture exercise: the groups in columns 0-3 and 6-9, the sign between.
 struct Groups {
   int left, right;
-  char sign;  // as drawn at (315, 100), '?' for none
+  char sign;  // as drawn at (315, 100), ' ' for none
 };
 
-// Practice groups are read from their four rows only: the prompt lies below.
-Groups groups_of(const Screen& s, int rows = 6) {
+// Texts without a colour of their own keep the one in force: LightRed after
+// the sub-menu, then the LightCyan the continue prompt leaves.
+Word colour_in_force(int exercise) {
+  return exercise == 0 ? LightRed : LightCyan;
+}
+
+// The sign is read in `colour`. Practice groups are read from their four
+// rows only: the prompt lies below.
+Groups groups_of(const Screen& s, Word colour, int rows = 6) {
   auto block = [&](int first_column) {
     int n = 0;
     for (int row = 0; row < rows; ++row)
       for (int c = first_column; c < first_column + 4; ++c) n += replay::tile_at(s, c, row);
     return n;
   };
-  return {block(0), block(6), replay::text_at(s, 315, 100, 3, 1, "<>=")[0]};
+  return {block(0), block(6), replay::char_at(s, 315, 100, 3, platform::kPalette[colour])};
 }
 
 // The key that answers `sign`: every other time ',' for '<' and '.' for '>'.
@@ -78,14 +87,14 @@ TEST(Relations, ExamplesShowTheSignOfTheirGroups) {
   for (int i = 0; i < kExamples; ++i) {
     SCOPED_TRACE(i);
     Screen s = load_screen(run.shot("e" + std::to_string(i)));
-    Groups g = groups_of(s);
+    Groups g = groups_of(s, colour_in_force(i));
     EXPECT_GE(g.left, 1);
     EXPECT_LE(g.left, 24);
     EXPECT_GE(g.right, 1);
     EXPECT_LE(g.right, 24);
     EXPECT_EQ(g.sign, relation(g.left, g.right));
     std::string line = relation_line(g.left, g.sign, g.right);
-    EXPECT_TRUE(replay::text_is(s, 213, 420, 3, line)) << line;
+    EXPECT_TRUE(replay::text_is(s, 213, 420, 3, line, colour_in_force(i))) << line;
     signs.insert(g.sign);
     pairs.insert({g.left, g.right});
   }
@@ -117,15 +126,17 @@ TEST(Relations, PracticeJudgesTheTypedSign) {
   for (int i = 0; i < kExercises; ++i) {
     SCOPED_TRACE(i);
     Screen q = load_screen(first.shot("q" + std::to_string(i)));
-    Groups g = groups_of(q, 4);
-    EXPECT_EQ(g.sign, '?');  // the child types it
+    Groups g = groups_of(q, colour_in_force(i), 4);
+    EXPECT_EQ(g.sign, ' ');  // the child types it
     EXPECT_GE(g.left, 1);
     EXPECT_LE(g.left, 16);
     EXPECT_GE(g.right, 1);
     EXPECT_LE(g.right, 16);
     // The groups never reach the prompt below their fourth row.
-    EXPECT_TRUE(replay::text_is(q, 20, 300, 3, prompt));
-    EXPECT_TRUE(replay::text_is(q, 20, 340, 3, choices));
+    EXPECT_TRUE(replay::text_is(q, 20, 300, 3, prompt, colour_in_force(i)));
+    EXPECT_TRUE(replay::text_is(q, 20, 340, 3, choices, colour_in_force(i)));
+    EXPECT_EQ(replay::read_text(q, 213, 420, 3, 9, colour_in_force(i)),
+              std::to_string(g.left) + "     " + std::to_string(g.right));
     g.sign = relation(g.left, g.right);
     exercises.push_back(g);
     expected += g.sign == '=' ? 'G' : 'B';
@@ -143,12 +154,13 @@ TEST(Relations, PracticeJudgesTheTypedSign) {
     SCOPED_TRACE(i);
     const Groups& want = exercises[static_cast<std::size_t>(i)];
     Screen a = load_screen(second.shot("a" + std::to_string(i)));
-    Groups g = groups_of(a, 4);
+    Groups g = groups_of(a, colour_in_force(i), 4);
     EXPECT_EQ(g.left, want.left);
     EXPECT_EQ(g.right, want.right);
     // ',' and '.' are drawn as the signs they stand for.
     EXPECT_EQ(g.sign, want.sign);
-    EXPECT_TRUE(replay::text_is(a, 213, 420, 3, relation_line(want.left, want.sign, want.right)));
+    EXPECT_TRUE(replay::text_is(a, 213, 420, 3, relation_line(want.left, want.sign, want.right),
+                                LightMagenta));
   }
   expect_matches_golden(second.shot("q0"), "relpic_practice_question");
   expect_matches_golden(second.shot("a0"), "relpic_practice_answered");
@@ -171,9 +183,9 @@ struct Sums {
 };
 
 Sums sums_of(const Screen& s) {
-  std::uint32_t box = replay::pixel(s, 151, 191);
   auto addends = [&](int x) {
-    std::string t = replay::text_at(s, x, 200, 4, 3, "0123456789+", box);
+    std::string t = replay::read_text(s, x, 200, 4, 3, Black);
+    if (t.size() != 3) return std::pair{-1, -1};
     return t[1] == '+' ? std::pair{t[0] - '0', t[2] - '0'} : std::pair{-1, -1};
   };
   auto [k1, k2] = addends(160);
@@ -211,9 +223,9 @@ TEST(Relations, ExpressionsAreJudgedByTheirSums) {
     // The typed '=' between the boxes; the right relation below, whatever
     // was typed.
     Screen a = load_screen(first.shot("a" + std::to_string(i)));
-    EXPECT_EQ(replay::text_at(a, 320, 200, 4, 1, "<>="), "=");
+    EXPECT_EQ(replay::char_at(a, 320, 200, 4, platform::kPalette[Yellow]), '=');
     std::string line = std::to_string(s.k1 + s.k2) + sign + std::to_string(s.k3 + s.k4);
-    EXPECT_TRUE(replay::text_is(a, 272, 280, 4, line)) << line;
+    EXPECT_EQ(replay::read_text(a, 272, 280, 4, 5, LightCyan), line);
     screens.push_back(s);
   }
   EXPECT_EQ(replay::verdicts(first), expected);
@@ -233,33 +245,23 @@ TEST(Relations, ExpressionsAreJudgedByTheirSums) {
   EXPECT_EQ(replay::verdicts(second), std::string(kScreens, 'G'));
   std::string typed_signs;
   for (int i = 0; i < kScreens; ++i)
-    typed_signs +=
-        replay::text_at(load_screen(second.shot("a" + std::to_string(i))), 320, 200, 4, 1, "<>=");
+    typed_signs += replay::char_at(load_screen(second.shot("a" + std::to_string(i))), 320, 200, 4,
+                                   platform::kPalette[Yellow]);
   EXPECT_EQ(typed_signs, drawn);  // ',' and '.' drawn as '<' and '>'
   expect_matches_golden(second.shot("q0"), "relexp_question");
   expect_matches_golden(second.shot("a0"), "relexp_answered");
 }
 
-// The credit line keeps the colour in force: the main menu's on the first
-// screen, this screen's green prompt's on the next.
+// The credit line keeps the colour in force: the main menu's LightGreen on
+// the first screen, the Green of this screen's own prompt on the next.
 TEST(Relations, ExpressionCreditTakesTheColourInForce) {
   RunOptions o;
-  o.keys = "2 9 <shot q0> = <shot a0> <Enter> <shot q1> <Esc> <Esc> <Esc>";
+  o.keys = "2 9 <shot q0> = <Enter> <shot q1> <Esc> <Esc> <Esc>";
   auto run = run_kalvo(o);
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  auto ink = [](const Screen& s, int x0, int y0) {
-    for (int y = y0; y < y0 + 16; ++y)
-      for (int x = x0; x < x0 + 200; ++x)
-        if (replay::pixel(s, x, y) != 0) return replay::pixel(s, x, y);
-    return std::uint32_t{0};
-  };
-  Screen q0 = load_screen(run.shot("q0"));
-  Screen q1 = load_screen(run.shot("q1"));
-  std::uint32_t green = ink(load_screen(run.shot("a0")), 1, 340);
-  ASSERT_NE(green, 0u);
-  EXPECT_NE(ink(q0, 1, 1), 0u);
-  EXPECT_NE(ink(q0, 1, 1), green);
-  EXPECT_EQ(ink(q1, 1, 1), green);
+  const std::string credit = "          ZUQ";
+  EXPECT_EQ(replay::read_text(load_screen(run.shot("q0")), 1, 1, 1, 15, LightGreen), credit);
+  EXPECT_EQ(replay::read_text(load_screen(run.shot("q1")), 1, 1, 1, 15, Green), credit);
 }
 
 TEST(Relations, EscAtTheSignIsWrongAndOnlyTheContinuePromptLeaves) {

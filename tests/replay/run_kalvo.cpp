@@ -38,6 +38,13 @@ std::string make_temp_dir() {
   return made != nullptr ? std::string(made) : std::string();
 }
 
+std::string copy_of_data() {
+  std::string dir = make_temp_dir();
+  for (const auto& entry : fs::directory_iterator(KALVO_DATA_DIR))
+    fs::copy_file(entry.path(), dir + "/" + entry.path().filename().string());
+  return dir;
+}
+
 std::vector<std::string> Run::events() const {
   std::vector<std::string> out;
   for (const std::string& line : trace) {

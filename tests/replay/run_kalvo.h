@@ -33,6 +33,9 @@ Run run_kalvo(const RunOptions& options);
 // A fresh empty directory under the test's temporary directory.
 std::string make_temp_dir();
 
+// A fresh data directory with the committed files, so a test may break one.
+std::string copy_of_data();
+
 // Compares a screenshot with tests/golden/NAME.png pixel by pixel. A missing
 // reference is written out (and the test fails); a mismatch writes
 // NAME-actual.png beside it. KALVO_UPDATE_GOLDEN=1 rewrites references.

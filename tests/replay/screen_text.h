@@ -1,74 +1,80 @@
-// Reading texts back from a screenshot: DefaultFont draws each glyph of the
-// 8 x 8 font as blocks of size x size pixels, so sampling the middle of each
-// block gives the glyph back.
+// Reading DefaultFont text back from a screenshot: each character cell is
+// sampled in the middle of its size x size blocks and matched against the
+// font's own glyphs, so a test can read what the program wrote on the screen.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "addsub_screen.h"
-#include "platform/units/font8x8.inc"
+#include "platform/machine/machine.h"
+#include "platform/screen/framebuffer.h"
+#include "platform/units/graph.h"
 
 namespace replay {
 
-inline std::uint32_t pixel(const Screen& s, int x, int y) {
-  if (x < 0 || y < 0 || x >= s.width || y >= s.height) return 0;
-  return s.rgb[static_cast<std::size_t>(y * s.width + x)];
+using Glyph = std::array<std::uint8_t, 8>;  // one byte a row, bit 7 leftmost
+
+// The glyph of one byte code, as the graphics unit draws it.
+inline Glyph font_glyph(unsigned char code) {
+  static std::array<Glyph, 256> table = [] {
+    std::array<Glyph, 256> t{};
+    const platform::Framebuffer& fb = platform::machine().screen;
+    SETTEXTSTYLE(DefaultFont, HorizDir, 1);
+    SETCOLOR(White);
+    SETFILLSTYLE(SolidFill, Black);
+    for (int c = 0; c < 256; ++c) {
+      BAR(0, 0, 7, 7);
+      OUTTEXTXY(0, 0, std::string(1, static_cast<char>(c)));
+      for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col)
+          if (fb.at(col, row) != Black) t[c][row] |= static_cast<std::uint8_t>(0x80 >> col);
+    }
+    return t;
+  }();
+  return table[code];
 }
 
-// The glyph rows of the character cell at (x, y): ink is anything but `paper`.
-inline void glyph_at(const Screen& s, int x, int y, int size, std::uint32_t paper,
-                     unsigned char rows[8]) {
-  for (int r = 0; r < 8; ++r) {
-    rows[r] = 0;
-    for (int c = 0; c < 8; ++c)
-      if (pixel(s, x + c * size + size / 2, y + r * size + size / 2) != paper)
-        rows[r] = static_cast<unsigned char>(rows[r] | (0x80 >> c));
-  }
+// The pixels of colour `rgb` in the character cell at (x, y).
+inline Glyph glyph_at(const Screen& s, int x, int y, int size, std::uint32_t rgb) {
+  Glyph g{};
+  for (int row = 0; row < 8; ++row)
+    for (int col = 0; col < 8; ++col) {
+      int px = x + col * size + size / 2, py = y + row * size + size / 2;
+      if (s.rgb[static_cast<std::size_t>(py * s.width + px)] == rgb)
+        g[row] |= static_cast<std::uint8_t>(0x80 >> col);
+    }
+  return g;
 }
 
-// `length` characters from (x, y), each the one of `alphabet` whose glyph is
-// drawn there, or '?'.
-inline std::string text_at(const Screen& s, int x, int y, int size, int length,
-                           std::string_view alphabet, std::uint32_t paper = 0) {
+// The printable ASCII character in the cell, or '?' when none matches.
+inline char char_at(const Screen& s, int x, int y, int size, std::uint32_t rgb) {
+  Glyph g = glyph_at(s, x, y, size, rgb);
+  for (int c = ' '; c <= '~'; ++c)
+    if (font_glyph(static_cast<unsigned char>(c)) == g) return static_cast<char>(c);
+  return '?';
+}
+
+// The printable characters of a line drawn in `colour` in DefaultFont at
+// `size` with its top-left corner at (x, y), up to `count` characters,
+// trailing blanks cut; a cell that matches no character reads as '?'.
+inline std::string read_text(const Screen& s, int x, int y, int size, int count, Word colour) {
   std::string out;
-  for (int i = 0; i < length; ++i) {
-    unsigned char rows[8];
-    glyph_at(s, x + 8 * size * i, y, size, paper, rows);
-    char found = '?';
-    for (char ch : alphabet)
-      if (std::memcmp(kFont8x8[static_cast<unsigned char>(ch)], rows, 8) == 0) {
-        found = ch;
-        break;
-      }
-    out += found;
-  }
-  return out;
+  for (int k = 0; k < count; ++k)
+    out += char_at(s, x + 8 * size * k, y, size, platform::kPalette[colour]);
+  return out.substr(0, out.find_last_not_of(' ') + 1);
 }
 
-// Whether `text` (CP862) stands drawn at (x, y) in that size.
-inline bool text_is(const Screen& s, int x, int y, int size, std::string_view text,
-                    std::uint32_t paper = 0) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    unsigned char rows[8];
-    glyph_at(s, x + 8 * size * static_cast<int>(i), y, size, paper, rows);
-    if (std::memcmp(kFont8x8[static_cast<unsigned char>(text[i])], rows, 8) != 0) return false;
-  }
+// Whether the CP862 text stands drawn in `colour` at (x, y), every cell of
+// it, blanks and Hebrew letters too.
+inline bool text_is(const Screen& s, int x, int y, int size, std::string_view text, Word colour) {
+  for (std::size_t k = 0; k < text.size(); ++k)
+    if (glyph_at(s, x + 8 * size * static_cast<int>(k), y, size, platform::kPalette[colour]) !=
+        font_glyph(static_cast<unsigned char>(text[k])))
+      return false;
   return true;
-}
-
-// The number whose digits stand from (x, y), blanks around it ignored; -1
-// when something else stands there.
-inline int number_at(const Screen& s, int x, int y, int size, int length, std::uint32_t paper = 0) {
-  std::string t = text_at(s, x, y, size, length, "0123456789 ", paper);
-  auto first = t.find_first_not_of(' ');
-  auto last = t.find_last_not_of(' ');
-  if (first == std::string::npos) return -1;
-  std::string digits = t.substr(first, last - first + 1);
-  if (digits.find_first_not_of("0123456789") != std::string::npos) return -1;
-  return std::stoi(digits);
 }
 
 }  // namespace replay

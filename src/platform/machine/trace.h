@@ -1,7 +1,8 @@
 // The platform's event trace: one line per event, program time in whole
 // milliseconds first. Tests read this format; keep it stable.
 //   KEY code | SOUND hz | NOSOUND | DELAY ms | PORT port value (hex)
-//   VEC 1C set | VEC 1C restore | KIT name args = result | STDOUT text | EXIT code
+//   VEC 1C set | VEC 1C restore | KIT name args = result | STDOUT text
+//   TIME hh:mm:ss.hh | EXIT code
 #pragma once
 
 #include <initializer_list>

@@ -11,6 +11,13 @@ void ProgrammableTimer::reset(Micros t) {
   handler_ = nullptr;
   low_byte_next_ = true;
   reprogram(65536, t);
+  time_of_day_at_base_ = t;
+}
+
+Micros ProgrammableTimer::time_of_day_elapsed(Micros now) const {
+  // Split so that the product stays in range for any span of program time.
+  Micros span = now - base_;
+  return time_of_day_at_base_ + span / divisor_ * 65536 + span % divisor_ * 65536 / divisor_;
 }
 
 void ProgrammableTimer::set_handler(InterruptHandler handler) {
@@ -39,6 +46,7 @@ void ProgrammableTimer::write_port(Word port, Byte value) {
 }
 
 void ProgrammableTimer::reprogram(long divisor, Micros t) {
+  time_of_day_at_base_ = time_of_day_elapsed(t);
   divisor_ = divisor;
   base_ = t;
   ticks_ = 0;
