@@ -69,8 +69,8 @@ void TYPED_NUMBERS() {
   }
 }
 
-// A new picture, a random number of tiles without their number, and the question in
-// the caption's style that the tiles leave.
+// A new picture, a random number of tiles without their number, and the
+// question in the caption's style that the tiles leave.
 void ASK_HOW_MANY(Word range, Integer lowest) {
   CHSPIC();
   NMBR = static_cast<Integer>(Random(range) + lowest);
@@ -133,10 +133,10 @@ void NMREC() {
         SHOW_NUMBERS(1, 10, 1);
         break;
       case '2':
-        SHOW_NUMBERS(10, 29, 1);
+        SHOW_NUMBERS(10, 29, 1);  // up to 28, though the menu line says 29
         break;
       case '3':
-        SHOW_NUMBERS(10, 61, 10);
+        SHOW_NUMBERS(10, 61, 10);  // 60 fills all six rows
         break;
       case '4':
         TYPED_NUMBERS();

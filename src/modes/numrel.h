@@ -10,3 +10,7 @@ void NMREC();
 void RELPIC();
 // The relation sign between two sums; returns on Esc at its continue prompt.
 void RELEXP();
+
+// A typed relation sign: ',' and '.' stand for '<' and '>'; any other key
+// stands for itself.
+char AS_SIGN(char key);

@@ -46,21 +46,14 @@ void DRAW_SCREEN() {
             CST(K3) + "+" + CST(K4));
 }
 
-// The typed sign, judged; ',' and '.' stand for '<' and '>'. Any other key,
-// Esc too, is a wrong sign and stays in CH as typed.
+// The typed sign, judged. Any key but a sign, Esc too, is wrong and stays
+// in CH as typed.
 void JUDGE_SIGN() {
-  CH = READKEY();
-  if (CH == '>' || CH == '.') {
-    CH1 == '>' ? GOOD() : BAD();
-    CH = '>';
-  } else if (CH == '<' || CH == ',') {
-    CH1 == '<' ? GOOD() : BAD();
-    CH = '<';
-  } else if (CH == '=') {
-    CH1 == '=' ? GOOD() : BAD();
-  } else {
+  CH = AS_SIGN(READKEY());
+  if (CH == CH1)
+    GOOD();
+  else
     BAD();
-  }
 }
 
 }  // namespace

@@ -81,12 +81,7 @@ void PRACTICE() {
   DRAW_EXERCISE(16);
   SETTEXTSTYLE(DefaultFont, HorizDir, 3);
   OUTTEXTXY(static_cast<Integer>(GETMAXX() / 3), 420, CST(J1) + "     " + CST(J2));
-  CHN = READKEY();
-  // The unshifted keys under '<' and '>' answer too.
-  if (CHN == ',')
-    CHN = '<';
-  else if (CHN == '.')
-    CHN = '>';
+  CHN = AS_SIGN(READKEY());
   OUTTEXTXY(315, 100, PString(1, CHN));
   if (CHN == CH)
     GOOD();
@@ -99,6 +94,13 @@ void PRACTICE() {
 }
 
 }  // namespace
+
+char AS_SIGN(char key) {
+  // The unshifted keys under '<' and '>' answer too.
+  if (key == ',') return '<';
+  if (key == '.') return '>';
+  return key;
+}
 
 void RELPIC() {
   CHB = '1';
