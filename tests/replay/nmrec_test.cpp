@@ -91,12 +91,13 @@ TEST(NumberRecognition, ShowingItemsRunThroughTheirNumbers) {
   }
 }
 
-TEST(NumberRecognition, EscAtAPromptLeavesTheItemAtOnce) {
+TEST(NumberRecognition, EscLeadsBackToTheSubMenuThenTheMainMenu) {
   RunOptions o;
-  o.keys = kStart + "2 <Enter> <Esc> <shot after> <Esc> <Esc>";
+  o.keys = kStart + "2 <Enter> <Esc> <shot after> <Esc> <shot menu> <Esc>";
   auto run = run_kalvo(o);
   EXPECT_EQ(run.exit_code, 0) << run.err;
   expect_matches_golden(run.shot("after"), "nmrec_menu");
+  expect_matches_golden(run.shot("menu"), "main_menu");
 }
 
 TEST(NumberRecognition, TypedKeyDrawsThatManyTiles) {

@@ -170,10 +170,12 @@ TEST(Relations, PracticeTakesAnyOtherKeyAsAWrongSign) {
   for (const char* key : {"<Esc>", "x", "<Enter>"}) {
     SCOPED_TRACE(key);
     RunOptions o;
-    o.keys = std::string("2 2 2 ") + key + " <Esc> <Esc> <Esc>";
+    // CH holds the exercise's sign, never Esc: the main menu comes back.
+    o.keys = std::string("2 2 2 ") + key + " <Esc> <Esc> <shot menu> <Esc>";
     auto run = run_kalvo(o);
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(replay::verdicts(run), "B");
+    expect_matches_golden(run.shot("menu"), "main_menu");
   }
 }
 
@@ -268,11 +270,12 @@ TEST(Relations, EscAtTheSignIsWrongAndOnlyTheContinuePromptLeaves) {
   for (const char* key : {"<Esc>", "x"}) {
     SCOPED_TRACE(key);
     RunOptions o;
-    // Esc as the sign, Esc at the prompt, Esc at the main menu.
-    o.keys = std::string("2 9 ") + key + " <Esc> <Esc>";
+    // The sign, Esc at the prompt, then the main menu again, Esc there.
+    o.keys = std::string("2 9 ") + key + " <Esc> <shot menu> <Esc>";
     auto run = run_kalvo(o);
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(replay::verdicts(run), "B");
+    expect_matches_golden(run.shot("menu"), "main_menu");
   }
 }
 
