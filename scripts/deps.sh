@@ -9,7 +9,7 @@ set -eu
 
 packages="g++ cmake ninja-build pkg-config libsdl2-dev libadplug-dev libpng-dev"
 if [ "${1:-}" = "--tests" ]; then
-  packages="$packages libgtest-dev googletest libbenchmark-dev"
+  packages="$packages libgtest-dev googletest libbenchmark-dev clang"
 fi
 if [ "${1:-}" = "--fuzz" ]; then
   packages="$packages clang"

@@ -8,7 +8,7 @@
 #include "tiles/tiles.h"
 
 void CFLMENU() {
-  static constexpr std::string_view lines[7] = {
+  static const PString lines[7] = {
       "<1>...12 דע לפכ תואמגוד"_cp, "<2>...24 דע לפכ תואמגוד"_cp, "<3>...60 דע לפכ תואמגוד"_cp,
       "<4>.....12 דע לפכ לוגרת"_cp, "<5>.....24 דע לפכ לוגרת"_cp, "<6>.... 60 דע לפכ לוגרת"_cp,
       "<ESC>.............האיצי"_cp};

@@ -8,7 +8,7 @@
 #include "tiles/tiles.h"
 
 void HLKMENU() {
-  static constexpr std::string_view lines[7] = {
+  static const PString lines[7] = {
       "<1>...12 דע קוליח תואמגוד"_cp, "<2>...24 דע קוליח תואמגוד"_cp,
       "<3>...60 דע קוליח תואמגוד"_cp, "<4>.....12 דע קוליח לוגרת"_cp,
       "<5>.....24 דע קוליח לוגרת"_cp, "<6>.... 60 דע קוליח לוגרת"_cp,

@@ -22,26 +22,6 @@ void TITLE() {
   OUTTEXTXY(430, 60, "תצבשמב"_cp);
 }
 
-// The picture file holds four strips, one at the start of each quarter. Only
-// whole records are read, so the last bytes of a strip keep what the buffer
-// held; they fall on its bottom row, which the next strip (or, under the
-// last, the cleared bottom band) covers.
-void READ_PICTURE() {
-  FLNM = "fl14.pic";
-  ASSIGN(TYTFILE, FLNM);
-  RESET(TYTFILE, 128);
-  if (IORESULT() != 0) return;  // no picture; the buffer keeps what it held
-  for (I = 0; I <= 3; ++I) {
-    Y1 = static_cast<Integer>(100 * I + 1);
-    SIZE = IMAGESIZE(1, Y1, 399, static_cast<Integer>(Y1 + 100));
-    BLOCKREAD(TYTFILE, VSRB, static_cast<Word>(SIZE / 128));
-    SEEK(TYTFILE, FILESIZE(TYTFILE) / 4 * static_cast<Longint>(I + 1));
-    PUTIMAGE(1, Y1, VSRB, CopyPut);
-  }
-  CLOSE(TYTFILE);
-  GETIMAGE(235, 20, 340, 128, VSRB);
-}
-
 void CLEAR_ANSWER_AREA() {
   SETFILLSTYLE(SolidFill, Black);
   BAR(401, static_cast<Integer>(GETMAXY() / 2), GETMAXX(), GETMAXY());
@@ -106,6 +86,26 @@ void SLIDE() {
 }
 
 }  // namespace
+
+// The picture file holds four strips, one at the start of each quarter. Only
+// whole records are read, so the last bytes of a strip keep what the buffer
+// held; they fall on its bottom row, which the next strip (or, under the
+// last, the cleared bottom band) covers.
+void READ_PICTURE() {
+  FLNM = "fl14.pic";
+  ASSIGN(TYTFILE, FLNM);
+  RESET(TYTFILE, 128);
+  if (IORESULT() != 0) return;  // no picture; the buffer keeps what it held
+  for (I = 0; I <= 3; ++I) {
+    Y1 = static_cast<Integer>(100 * I + 1);
+    SIZE = IMAGESIZE(1, Y1, 399, static_cast<Integer>(Y1 + 100));
+    BLOCKREAD(TYTFILE, VSRB, static_cast<Word>(SIZE / 128));
+    SEEK(TYTFILE, FILESIZE(TYTFILE) / 4 * static_cast<Longint>(I + 1));
+    PUTIMAGE(1, Y1, VSRB, CopyPut);
+  }
+  CLOSE(TYTFILE);
+  GETIMAGE(235, 20, 340, 128, VSRB);
+}
 
 void MISSNM() {
   SW1 = 1;

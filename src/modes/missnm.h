@@ -5,3 +5,7 @@
 #pragma once
 
 void MISSNM();
+
+// Draws the four strips of "fl14.pic" on the left of the screen and keeps the
+// part that slides in the picture buffer; a missing file draws nothing.
+void READ_PICTURE();

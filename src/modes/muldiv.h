@@ -22,7 +22,7 @@ void HLKT();
 // The sub-menu loop: the title, six item lines and the exit line; items '1'
 // to '3' run `examples`, '4' to '6' `practice`, each with the limits of its
 // range.
-void MULDIV_MENU(std::string_view title, const std::string_view (&lines)[7], void (*examples)(),
+void MULDIV_MENU(std::string_view title, const PString (&lines)[7], void (*examples)(),
                  void (*practice)());
 // The examples loop, each exercise pictured by `grid` (NMIJPIC or HLKPIC).
 void SHOW_EXAMPLES(void (*grid)());

@@ -34,7 +34,7 @@ void SET_LIMITS() {
 
 }  // namespace
 
-void MULDIV_MENU(std::string_view title, const std::string_view (&lines)[7], void (*examples)(),
+void MULDIV_MENU(std::string_view title, const PString (&lines)[7], void (*examples)(),
                  void (*practice)()) {
   CHB = '1';
   while (CHB != 27) {

@@ -25,13 +25,6 @@ constexpr const char* kToQuestion = "1 3 2 1";
 // After the answer: time for the clip to end before the prompt's key.
 constexpr const char* kAfterClip = "<wait 3000> <shot answered> <Esc> <Esc> <Esc>";
 
-std::string copy_of_data() {
-  std::string dir = replay::make_temp_dir();
-  for (const auto& entry : fs::directory_iterator(KALVO_DATA_DIR))
-    fs::copy_file(entry.path(), dir + "/" + entry.path().filename().string());
-  return dir;
-}
-
 // Trace lines as (ms, event).
 struct Event {
   long ms;
@@ -162,6 +155,13 @@ TEST(FeedbackVoice, MissingOrBrokenClipIsReportedAndTheExerciseGoesOn) {
   } cases[] = {
       {"missing", [](const std::string& d) { fs::remove(d + "/tov.voc"); },
        "Open tov.voc error ...\n"},
+      // A directory does not open, as on DOS: it is no clip to decode.
+      {"a directory",
+       [](const std::string& d) {
+         fs::remove(d + "/tov.voc");
+         fs::create_directory(d + "/tov.voc");
+       },
+       "Open tov.voc error ...\n"},
       {"not a voice file",
        [](const std::string& d) { std::ofstream(d + "/tov.voc") << "RIFF....WAVEfmt "; },
        "Driver error = 5\nDOS error = 0\n"},
@@ -171,7 +171,7 @@ TEST(FeedbackVoice, MissingOrBrokenClipIsReportedAndTheExerciseGoesOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RunOptions o;
-    o.data_dir = copy_of_data();
+    o.data_dir = replay::copy_of_data();
     c.spoil(o.data_dir);
     auto run = replay::right_answer_run(o, kToQuestion, kAfterClip, false);
     ASSERT_EQ(run.exit_code, 0) << run.err;
@@ -203,7 +203,7 @@ TEST(FeedbackVoice, ClipsRecordedWithSoxPlayAtTheirPitchAndLength) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     RunOptions o;
-    o.data_dir = copy_of_data();
+    o.data_dir = replay::copy_of_data();
     fs::copy_file(std::string(KALVO_TEST_FIXTURES) + "/clips/" + c.file, o.data_dir + "/tov.voc",
                   fs::copy_options::overwrite_existing);
     o.wav = "out.wav";

@@ -69,7 +69,7 @@ TEST(NumberRecognition, ShowingItemsRunThroughTheirNumbers) {
     std::string keys = kStart + item.key;
     std::vector<int> numbers;
     for (int n = item.first; n <= item.last; n += item.step) {
-      keys += " <shot n" + std::to_string(n) + "> <Enter>";
+      keys += replay::numbered(" <shot n", n) + "> <Enter>";
       numbers.push_back(n);
     }
     RunOptions o;
@@ -79,7 +79,7 @@ TEST(NumberRecognition, ShowingItemsRunThroughTheirNumbers) {
     int beeps = 0;
     for (int n : numbers) {
       SCOPED_TRACE(n);
-      replay::Screen s = load_screen(run.shot("n" + std::to_string(n)));
+      replay::Screen s = load_screen(run.shot(replay::numbered("n", n)));
       EXPECT_EQ(tiles(s), n);
       EXPECT_EQ(caption(s), n);
       beeps += n % 10;  // the units come one by one, each with its beep
@@ -109,7 +109,7 @@ TEST(NumberRecognition, TypedKeyDrawsThatManyTiles) {
   const Case cases[] = {{"7", 7}, {"a", 0}, {"0", 0}, {"9", 9}, {"<Esc>", 0}, {"1", 1}};
   std::string keys = kStart + "4";
   for (std::size_t i = 0; i < std::size(cases); ++i)
-    keys += std::string(" ") + cases[i].key + " <shot t" + std::to_string(i) + ">" +
+    keys += std::string(" ") + cases[i].key + replay::numbered(" <shot t", i) + ">" +
             (i + 1 < std::size(cases) ? " <Enter>" : " <Esc>");
   RunOptions o;
   o.keys = keys + " <Esc> <Esc>";
@@ -117,7 +117,7 @@ TEST(NumberRecognition, TypedKeyDrawsThatManyTiles) {
   ASSERT_EQ(run.exit_code, 0) << run.err;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].key);
-    replay::Screen s = load_screen(run.shot("t" + std::to_string(i)));
+    replay::Screen s = load_screen(run.shot(replay::numbered("t", i)));
     EXPECT_EQ(tiles(s), cases[i].tiles);
     EXPECT_EQ(caption(s), cases[i].tiles);
   }
@@ -155,12 +155,12 @@ TEST(NumberRecognition, PracticesAskTheirRangeAndJudgeTheCount) {
     std::vector<int> counts;
     for (int i = 0; i < kExercises; ++i) {
       SCOPED_TRACE(i);
-      int n = practice_tiles(load_screen(first.shot("q" + std::to_string(i))));
+      int n = practice_tiles(load_screen(first.shot(replay::numbered("q", i))));
       EXPECT_GE(n, p.lo);
       EXPECT_LE(n, p.hi);
       counts.push_back(n);
       // The answer is shown after a wrong one too.
-      EXPECT_EQ(caption(load_screen(first.shot("a" + std::to_string(i)))), n);
+      EXPECT_EQ(caption(load_screen(first.shot(replay::numbered("a", i)))), n);
     }
     EXPECT_GE(std::set<int>(counts.begin(), counts.end()).size(), 6u) << "the numbers hardly vary";
 
@@ -170,7 +170,7 @@ TEST(NumberRecognition, PracticesAskTheirRangeAndJudgeTheCount) {
     ASSERT_EQ(second.exit_code, 0) << second.err;
     EXPECT_EQ(replay::verdicts(second), std::string(kExercises, 'G'));
     for (int i = 0; i < kExercises; ++i)
-      EXPECT_EQ(practice_tiles(load_screen(second.shot("q" + std::to_string(i)))),
+      EXPECT_EQ(practice_tiles(load_screen(second.shot(replay::numbered("q", i)))),
                 counts[static_cast<std::size_t>(i)]);
     expect_matches_golden(second.shot("q0"), std::string(p.golden) + "_question");
     expect_matches_golden(second.shot("a0"), std::string(p.golden) + "_answered");

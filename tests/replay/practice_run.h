@@ -12,6 +12,13 @@
 
 namespace replay {
 
+// "q" and 3 give "q3". Built by appending: GCC 12 at -O3 warns, wrongly, of
+// overlapping copies when a text is put in front of a temporary string.
+inline std::string numbered(const char* prefix, int i) {
+  std::string out = prefix;
+  return out += std::to_string(i);
+}
+
 // One letter an answer, in order: 'G' praised, 'B' corrected.
 inline std::string verdicts(const Run& run) {
   std::string out;
@@ -22,10 +29,17 @@ inline std::string verdicts(const Run& run) {
   return out;
 }
 
-// Key script waits that differ from one exercise to the next, so that the
-// exercises re-seeded from the clock differ too.
+// The key script token that waits `ms` milliseconds of program time.
+inline std::string wait_token(int ms) {
+  std::string wait = "<wait ";
+  wait += std::to_string(ms);
+  return wait += ">";
+}
+
+// Waits that differ from one exercise to the next, so that the exercises
+// re-seeded from the clock differ too.
 inline std::string uneven_wait(int i) {
-  return "<wait " + std::to_string(130 + 37 * i % 101) + ">";
+  return wait_token(130 + 37 * i % 101);
 }
 
 struct PracticeKeys {
@@ -42,7 +56,10 @@ inline std::string practice_keys(const PracticeKeys& p) {
   for (int i = 0; i < p.count; ++i) {
     std::string n = std::to_string(i);
     keys += " <shot q" + n + "> " + (p.uneven ? uneven_wait(i) + " " : "") + p.answer(i);
-    if (p.settle_ms > 0) keys += " <wait " + std::to_string(p.settle_ms) + ">";
+    if (p.settle_ms > 0) {
+      keys += " ";
+      keys += wait_token(p.settle_ms);
+    }
     keys += " <shot a" + n + "> " + (i + 1 < p.count ? "<Enter>" : "<Esc>");
   }
   return keys;

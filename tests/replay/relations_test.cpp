@@ -27,7 +27,11 @@ char relation(int left, int right) {
 }
 
 std::string relation_line(int left, char sign, int right) {
-  return std::to_string(left) + "  " + sign + "  " + std::to_string(right);
+  std::string line = std::to_string(left);
+  line += "  ";
+  line += sign;
+  line += "  ";
+  return line += std::to_string(right);
 }
 
 // A picture exercise: the groups in columns 0-3 and 6-9, the sign between.
@@ -76,7 +80,7 @@ TEST(Relations, ExamplesShowTheSignOfTheirGroups) {
   constexpr int kExamples = 40;
   std::string keys = "2 2 1";
   for (int i = 0; i < kExamples; ++i)
-    keys += " <shot e" + std::to_string(i) + "> " + replay::uneven_wait(i) +
+    keys += replay::numbered(" <shot e", i) + "> " + replay::uneven_wait(i) +
             (i + 1 < kExamples ? " <Enter>" : " <Esc>");
   RunOptions o;
   o.keys = keys + " <Esc> <Esc>";
@@ -86,7 +90,7 @@ TEST(Relations, ExamplesShowTheSignOfTheirGroups) {
   std::set<std::pair<int, int>> pairs;
   for (int i = 0; i < kExamples; ++i) {
     SCOPED_TRACE(i);
-    Screen s = load_screen(run.shot("e" + std::to_string(i)));
+    Screen s = load_screen(run.shot(replay::numbered("e", i)));
     Groups g = groups_of(s, colour_in_force(i));
     EXPECT_GE(g.left, 1);
     EXPECT_LE(g.left, 24);
@@ -112,10 +116,12 @@ TEST(Relations, PracticeJudgesTheTypedSign) {
     auto answer = [&](int i) {
       return answers.empty() ? std::string("=") : answers[static_cast<std::size_t>(i)];
     };
-    return "2 2 2" + replay::practice_keys({kExercises, answer, true, 2000}) + " <Esc> <Esc>";
+    std::string keys = "2 2 2";
+    keys += replay::practice_keys({kExercises, answer, true, 2000});
+    return keys += " <Esc> <Esc>";
   };
-  const std::string_view prompt = "סחיה ןמיס תא שקה"_cp;
-  const std::string_view choices = "> וא  =  וא  <"_cp;
+  const std::string prompt = "סחיה ןמיס תא שקה"_cp;
+  const std::string choices = "> וא  =  וא  <"_cp;
 
   RunOptions o;
   o.keys = keys_for({});
@@ -125,7 +131,7 @@ TEST(Relations, PracticeJudgesTheTypedSign) {
   std::string expected;
   for (int i = 0; i < kExercises; ++i) {
     SCOPED_TRACE(i);
-    Screen q = load_screen(first.shot("q" + std::to_string(i)));
+    Screen q = load_screen(first.shot(replay::numbered("q", i)));
     Groups g = groups_of(q, colour_in_force(i), 4);
     EXPECT_EQ(g.sign, ' ');  // the child types it
     EXPECT_GE(g.left, 1);
@@ -153,7 +159,7 @@ TEST(Relations, PracticeJudgesTheTypedSign) {
   for (int i = 0; i < kExercises; ++i) {
     SCOPED_TRACE(i);
     const Groups& want = exercises[static_cast<std::size_t>(i)];
-    Screen a = load_screen(second.shot("a" + std::to_string(i)));
+    Screen a = load_screen(second.shot(replay::numbered("a", i)));
     Groups g = groups_of(a, colour_in_force(i), 4);
     EXPECT_EQ(g.left, want.left);
     EXPECT_EQ(g.right, want.right);
@@ -203,7 +209,9 @@ TEST(Relations, ExpressionsAreJudgedByTheirSums) {
     auto answer = [&](int i) {
       return answers.empty() ? std::string("=") : answers[static_cast<std::size_t>(i)];
     };
-    return "2 9" + replay::practice_keys({kScreens, answer, false}) + " <Esc>";  // at the main menu
+    std::string keys = "2 9";
+    keys += replay::practice_keys({kScreens, answer, false});
+    return keys += " <Esc>";  // at the main menu
   };
   RunOptions o;
   o.keys = keys_for({});
@@ -214,7 +222,7 @@ TEST(Relations, ExpressionsAreJudgedByTheirSums) {
   std::set<char> signs;
   for (int i = 0; i < kScreens; ++i) {
     SCOPED_TRACE(i);
-    Sums s = sums_of(load_screen(first.shot("q" + std::to_string(i))));
+    Sums s = sums_of(load_screen(first.shot(replay::numbered("q", i))));
     for (int k : {s.k1, s.k2, s.k3, s.k4}) {
       EXPECT_GE(k, 3);
       EXPECT_LE(k, 6);
@@ -224,7 +232,7 @@ TEST(Relations, ExpressionsAreJudgedByTheirSums) {
     expected += sign == '=' ? 'G' : 'B';
     // The typed '=' between the boxes; the right relation below, whatever
     // was typed.
-    Screen a = load_screen(first.shot("a" + std::to_string(i)));
+    Screen a = load_screen(first.shot(replay::numbered("a", i)));
     EXPECT_EQ(replay::char_at(a, 320, 200, 4, platform::kPalette[Yellow]), '=');
     std::string line = std::to_string(s.k1 + s.k2) + sign + std::to_string(s.k3 + s.k4);
     EXPECT_EQ(replay::read_text(a, 272, 280, 4, 5, LightCyan), line);
@@ -247,7 +255,7 @@ TEST(Relations, ExpressionsAreJudgedByTheirSums) {
   EXPECT_EQ(replay::verdicts(second), std::string(kScreens, 'G'));
   std::string typed_signs;
   for (int i = 0; i < kScreens; ++i)
-    typed_signs += replay::char_at(load_screen(second.shot("a" + std::to_string(i))), 320, 200, 4,
+    typed_signs += replay::char_at(load_screen(second.shot(replay::numbered("a", i))), 320, 200, 4,
                                    platform::kPalette[Yellow]);
   EXPECT_EQ(typed_signs, drawn);  // ',' and '.' drawn as '<' and '>'
   expect_matches_golden(second.shot("q0"), "relexp_question");

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -106,6 +107,10 @@ Run run_kalvo(const RunOptions& options) {
   if (rc != 0) {
     ADD_FAILURE() << "cannot start " << argv[0];
     return run;
+  }
+  if (options.stop_signal != 0) {
+    usleep(static_cast<useconds_t>(options.stop_after_ms) * 1000);
+    kill(pid, options.stop_signal);
   }
   int status = 0;
   waitpid(pid, &status, 0);

@@ -26,6 +26,8 @@ struct RunOptions {
   std::string data_dir;                    // default: the committed data files
   std::string wav;                         // file name inside dir, empty: none
   bool window = false;                     // in a window, in real time
+  int stop_signal = 0;                     // sent this long after the start:
+  int stop_after_ms = 0;
 };
 
 Run run_kalvo(const RunOptions& options);

@@ -13,7 +13,10 @@ namespace platform {
 
 // Opens the trace file; without a call, tracing is off and costs nothing.
 bool trace_open(const std::string& path);
-void trace_close();
+// Closes the file; false when any of the trace could not be written.
+bool trace_close();
+// Why the trace could not be written; empty while it could.
+const std::string& trace_error();
 bool trace_enabled();
 // Writes "<ms> <text>" using the current program time.
 void trace(std::string_view text);

@@ -28,7 +28,10 @@ class ProgrammableTimer final : public TimedDevice {
   Micros next_due() const override;
 
  private:
+  static constexpr Micros kMicrosPerSecond = 1000000;
+
   Micros tick_time(long n) const;
+  long ticks_by(Micros t) const;  // the number of ticks due by t
   void reprogram(long divisor, Micros t);
 
   InterruptHandler handler_{nullptr};

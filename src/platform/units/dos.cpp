@@ -119,7 +119,7 @@ void ASSIGN(UntypedFile& f, const std::string& name) {
 void RESET(UntypedFile& f, Word record_size) {
   if (f.handle != nullptr) std::fclose(f.handle);
   f.record_size = record_size == 0 ? 128 : record_size;
-  f.handle = std::fopen(platform::data_path(f.name).c_str(), "rb");
+  f.handle = platform::open_for_reading(platform::data_path(f.name));
   g_ioresult = f.handle == nullptr ? 2 : 0;
 }
 
