@@ -44,3 +44,6 @@ Integer Q1 = 0, Q2 = 0;
 PString STN1, STN2, STN3;
 Integer GXX1 = 0, GYY1 = 0;
 Integer J11 = 0, J22 = 0;
+
+// Relation between expressions.
+Integer K4 = 0;

@@ -65,3 +65,6 @@ extern Integer Q1, Q2;
 extern PString STN1, STN2, STN3;
 extern Integer GXX1, GYY1;
 extern Integer J11, J22;
+
+// Relation between expressions: the fourth addend, beside K1 to K3.
+extern Integer K4;
