@@ -30,8 +30,9 @@ grep -h '^soak shard' build-sanitize/soak-*.log
 awk '/^soak answers/ { for (i = 7; i <= NF; ++i) { split($i, f, "[:/]"); r[f[1]] += f[2]; w[f[1]] += f[3] } }
      END { printf "answers right/wrong by first key:"; for (k = 0; k < 10; ++k) printf " %d:%d/%d", k, r[k], w[k]; printf "\n" }' \
   build-sanitize/soak-*.log
-awk '/^soak shard/ { runs += $4; keys += $6; early += $9 }
-     END { printf "in all: %d runs, %d keys taken, %d ended early\n", runs, keys, early }' \
+awk '/^soak shard/ { runs += $4; keys += $6; early += $9; practice += $16 }
+     END { printf "in all: %d runs, %d keys taken, %d ended early, %d left in the column practice\n",
+           runs, keys, early, practice }' \
   build-sanitize/soak-*.log
 echo "seed $seed, $((end - start)) s"
 if [ $status -ne 0 ]; then

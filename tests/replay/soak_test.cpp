@@ -10,21 +10,30 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/units/pascal.h"
 #include "run_kalvo.h"
+#include "screen_text.h"
 
 namespace {
 
 constexpr int kShards = 6;
 constexpr int kShortFormKeys = 9000;  // in all, over every shard
 constexpr int kKeysPerRun = 250;
-// Enough to climb out of the deepest screen (a tutor inside the big-number
-// menu inside an exercise) with some to spare for screens that ignore one.
-constexpr int kEscapes = 16;
+// The way out: Escape climbs one screen at a time, and at the main menu
+// ends the program. The column tutors' menus take no Escape (it draws the
+// menu again) but leave on '9'. Any other screen is left by fewer Escapes
+// than a step has, before its '9' could open something anew. The one place
+// no key but the right one leaves is the column tutors' practice, which
+// waits for the right digit: a run that ends there is told apart by its
+// screen.
+constexpr const char* kWayOutStep = " <Esc> <Esc> <Esc> <Esc> <Esc> <Esc> 9";
+constexpr int kWayOutSteps = 4;
 constexpr int kRunTimeoutMs = 60000;
 
 long env_number(const char* name, long fallback) {
@@ -116,7 +125,7 @@ SoakRun make_run(std::uint32_t seed, int index) {
       keys << " <wait " << 1 + dice.below(dice.below(8) == 0 ? 20000 : 2500) << ">";
     keys << " " << random_key(dice);
   }
-  for (int i = 0; i < kEscapes; ++i) keys << " <Esc>";
+  for (int i = 0; i < kWayOutSteps; ++i) keys << kWayOutStep;
   r.keys = keys.str();
   return r;
 }
@@ -145,6 +154,17 @@ bool time_runs_forward(const replay::Run& run, std::string& where) {
   return true;
 }
 
+// The practice headers of the column tutors, in whatever colour is in force.
+bool in_column_practice(const std::string& shot) {
+  if (!std::filesystem::exists(shot)) return false;
+  replay::Screen screen = replay::load_screen(shot);
+  const std::string headers[] = {" רוביח יליגרת"_cp, " רוסיח יליגרת"_cp};
+  for (const std::string& header : headers)
+    for (Word colour = 1; colour < 16; ++colour)
+      if (replay::text_is(screen, 180, 10, 2, header, colour)) return true;
+  return false;
+}
+
 std::string replay_hint(const SoakRun& r, const replay::Run& run) {
   std::ostringstream s;
   s << "seed " << r.seed << "; replay with:\n  kalvo --headless --clock " << r.clock
@@ -162,7 +182,7 @@ TEST_P(Soak, RandomKeysNeverCrashHangOrLoseTheWayOut) {
   const auto base = static_cast<std::uint32_t>(env_number("KALVO_SOAK_SEED", 1));
   const long target = (total + kShards - 1) / kShards;
   long keys_taken = 0;
-  int runs = 0, early_ends = 0;
+  int runs = 0, early_ends = 0, in_practice = 0;
   // By the main-menu key a run started with: answers typed at random are
   // sometimes right, in every activity that asks for one.
   int praised[10] = {}, corrected[10] = {};
@@ -174,6 +194,16 @@ TEST_P(Soak, RandomKeysNeverCrashHangOrLoseTheWayOut) {
     o.args = {"--clock", r.clock};
     o.timeout_ms = kRunTimeoutMs;
     replay::Run run = replay::run_kalvo(o);
+    if (run.exit_code == 3) {
+      // Out of keys: once more, to see where it stands.
+      o.keys += " <shot end>";
+      replay::Run again = replay::run_kalvo(o);
+      if (again.exit_code == 3 && in_column_practice(again.shot("end"))) {
+        ++in_practice;
+        keys_taken += count_events(run, "KEY ");
+        continue;
+      }
+    }
     const auto ev = run.events();
     std::string where;
     bool ok = !run.timed_out && run.exit_code == 0 && !ev.empty() && ev.back() == "EXIT 0" &&
@@ -189,8 +219,10 @@ TEST_P(Soak, RandomKeysNeverCrashHangOrLoseTheWayOut) {
     if (taken < kKeysPerRun / 2) ++early_ends;
     keys_taken += taken;
   }
-  std::printf("soak shard %d: %d runs, %ld keys taken, %d ended early at the main menu\n", shard,
-              runs, keys_taken, early_ends);
+  std::printf(
+      "soak shard %d: %d runs, %ld keys taken, %d ended early at the main menu, %d left in the "
+      "column practice\n",
+      shard, runs, keys_taken, early_ends, in_practice);
   std::printf("soak answers shard %d (first key: right/wrong):", shard);
   for (int k = 0; k < 10; ++k) std::printf(" %d:%d/%d", k, praised[k], corrected[k]);
   std::printf("\n");
