@@ -24,8 +24,9 @@ using Clock = std::chrono::steady_clock;
 struct WaitCase {
   const char* name;
   const char* keys;
-  // The run is at the wait once this is in the trace; "shot" means once the
-  // script's <shot ready> was taken, at a request for a key.
+  // The run is at the wait once these events are in the trace, in this
+  // order ('|' between them); "shot" means once the script's <shot ready>
+  // was taken, at a request for a key.
   const char* reached;
   int settle_ms;  // then this long into the wait
 };
@@ -39,6 +40,10 @@ const WaitCase kWaits[] = {
     // Escape at the question reads as the answer 0, which is wrong.
     {"ClipPlaying", "1 3 2 1 <Esc>", "KIT CTVD_OUTPUT", 50},
     {"QuickGamePolling", "2 0 1", "KEY 49", 1500},
+    // The column tutor's examples blink the digits of a column in delays;
+    // its practice blinks the "^" marker while it polls for the digit.
+    {"TutorExampleBlink", "2 8 1 2 1", "KEY 56|KEY 49|KEY 50|KEY 49|DELAY 100", 100},
+    {"TutorPracticeBlink", "2 8 1 2 2 2 <shot ready>", "shot", 300},
 };
 
 struct Ending {
@@ -48,13 +53,22 @@ struct Ending {
 
 const Ending kEndings[] = {{"Close", 0}, {"Sigterm", SIGTERM}, {"Sigint", SIGINT}};
 
-bool trace_has(const std::string& dir, const std::string& event) {
-  std::ifstream in(dir + "/trace.txt");
-  for (std::string line; std::getline(in, line);) {
-    auto sp = line.find(' ');
-    if (sp != std::string::npos && line.compare(sp + 1, event.size(), event) == 0) return true;
+bool trace_has(const std::string& dir, const std::string& events) {
+  std::vector<std::string> wanted;
+  for (std::size_t from = 0;;) {
+    auto bar = events.find('|', from);
+    wanted.push_back(events.substr(from, bar - from));
+    if (bar == std::string::npos) break;
+    from = bar + 1;
   }
-  return false;
+  std::size_t found = 0;
+  std::ifstream in(dir + "/trace.txt");
+  for (std::string line; found < wanted.size() && std::getline(in, line);) {
+    auto sp = line.find(' ');
+    if (sp != std::string::npos && line.compare(sp + 1, wanted[found].size(), wanted[found]) == 0)
+      ++found;
+  }
+  return found == wanted.size();
 }
 
 bool wait_until_reached(const replay::Started& s, const WaitCase& c, int timeout_ms) {
