@@ -117,10 +117,12 @@ echo "kalvo: the page is in $tree/build-web/site (serve it, then open kalvo.html
 
 if $test_too; then
   # playwright-core drives the system's Chromium; it downloads no browser.
-  npm_dir=$cache/npm
+  # 1.61 is its last release that runs on Debian 12's Node.js 18.
+  playwright=1.61.1
+  npm_dir=$cache/npm-$playwright
   if [ ! -d "$npm_dir/node_modules/playwright-core" ]; then
     mkdir -p "$npm_dir"
-    npm install --silent --no-audit --no-fund --prefix "$npm_dir" playwright-core@1.66.1
+    npm install --silent --no-audit --no-fund --prefix "$npm_dir" "playwright-core@$playwright"
   fi
   NODE_PATH="$npm_dir/node_modules" node tests/web/browser_test.js build-web/site tests/golden build-web/browser-test
 fi

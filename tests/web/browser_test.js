@@ -190,6 +190,7 @@ async function main() {
                                            Module.SDL2.audioContext.state);
     if (audio !== 'running') fail('the sound did not start on the first key: ' + audio);
 
+    await expectScreen(page, 'title');
     await expectScreen(page, 'main_menu');
     const withTune = await cpuOver(page, cdp, rootPid, 5000);
 
@@ -209,6 +210,18 @@ async function main() {
 
     await expectScreen(page, 'main_menu');
     const quiet = await cpuOver(page, cdp, rootPid, 5000);
+
+    // F11 makes the page full screen, still in whole steps, and back; the
+    // program never sees the key.
+    await typeKeys(page, ['F11']);
+    await page.waitForFunction(() => document.fullscreenElement != null, null, { timeout: 5000 });
+    await sleep(300);
+    const full = await page.evaluate(() => [document.getElementById('canvas').clientWidth,
+                                           window.innerWidth, window.innerHeight]);
+    const fullScale = Math.max(1, Math.floor(Math.min(full[1] / 640, full[2] / 480)));
+    if (full[0] !== 640 * fullScale) fail(`full screen shows the screen ${full[0]} wide in ${full[1]} x ${full[2]}`);
+    await typeKeys(page, ['F11']);
+    await page.waitForFunction(() => document.fullscreenElement == null, null, { timeout: 5000 });
 
     // A letter of a Hebrew layout reaches the program as its CP862 code
     // (alef, 128); the main menu takes no letter and stays as it is.
