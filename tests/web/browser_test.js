@@ -112,6 +112,14 @@ async function waitForBlocks(page, ready, what) {
   return last;
 }
 
+// The loudest sample that reaches the speakers within `ms`.
+async function peakOver(page, ms) {
+  let peak = 0;
+  for (const end = Date.now() + ms; Date.now() < end; await sleep(20))
+    peak = Math.max(peak, await page.evaluate(() => window.kalvoPeak()));
+  return peak;
+}
+
 async function typeKeys(page, keys) {
   for (const k of keys) await page.keyboard.press(k);
 }
@@ -189,10 +197,24 @@ async function main() {
     const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
                                            Module.SDL2.audioContext.state);
     if (audio !== 'running') fail('the sound did not start on the first key: ' + audio);
+    // Listens to what the program sends to the speakers.
+    await page.evaluate(() => {
+      const analyser = Module.SDL2.audioContext.createAnalyser();
+      Module.SDL2.audio.scriptProcessorNode.connect(analyser);
+      const samples = new Float32Array(analyser.fftSize);
+      window.kalvoAudio = [Module.SDL2.audio.scriptProcessorNode.bufferSize, analyser.context.sampleRate,
+                           analyser.context.baseLatency, analyser.context.outputLatency];
+      window.kalvoPeak = () => {
+        analyser.getFloatTimeDomainData(samples);
+        return samples.reduce((m, v) => Math.max(m, Math.abs(v)), 0);
+      };
+    });
 
     await expectScreen(page, 'title');
     await expectScreen(page, 'main_menu');
     const withTune = await cpuOver(page, cdp, rootPid, 5000);
+    const tunePeak = await peakOver(page, 1000);
+    if (!(tunePeak > 0.01)) fail('the tune is not heard at the main menu: peak ' + tunePeak);
 
     // Addition practice, range 1: one exercise right, then one wrong.
     await typeKeys(page, ['3', '2', '1']);
@@ -210,6 +232,8 @@ async function main() {
 
     await expectScreen(page, 'main_menu');
     const quiet = await cpuOver(page, cdp, rootPid, 5000);
+    const quietPeak = await peakOver(page, 1000);
+    if (quietPeak !== 0) fail('the tune goes on after the first key at the menu: peak ' + quietPeak);
 
     // F11 makes the page full screen, still in whole steps, and back; the
     // program never sees the key.
@@ -262,6 +286,10 @@ async function main() {
     console.log(`page load to the sound question: ${loadMs} ms`);
     console.log(`files served: ${files.join(', ')}: ${(served / 1024).toFixed(0)} KiB ` +
                 `(${(gzipped / 1024).toFixed(0)} KiB gzipped)`);
+    const [frames, rate, base, output] = await page.evaluate(() => window.kalvoAudio);
+    console.log(`audio: ${frames} frames a callback at ${rate} Hz (${(1000 * frames / rate).toFixed(1)} ms), ` +
+                `base latency ${(1000 * base).toFixed(1)} ms, output latency ${(1000 * (output || 0)).toFixed(1)} ms`);
+    console.log(`loudest sample at the main menu: ${tunePeak.toFixed(3)} with the tune, ${quietPeak} after it`);
     console.log(`CPU at the main menu with the tune: page ${withTune.page.toFixed(1)}%, ` +
                 `browser ${withTune.browser.toFixed(1)}%`);
     console.log(`CPU at the main menu after it: page ${quiet.page.toFixed(1)}%, ` +
