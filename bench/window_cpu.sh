@@ -4,7 +4,9 @@
 # samples /proc for SECONDS seconds.
 #   bench/window_cpu.sh [BUILD_DIR] [SECONDS]
 # Scenarios: the main menu once the title tune has stopped, the main menu while the title tune
-# plays on the FM chip, and the answer field's blinking cursor.
+# plays on the FM chip, the answer field's blinking cursor, the quick game polling the
+# keyboard between its delays, and the multiplication and division screens waiting for an answer
+# once the cursor stands still.
 set -eu
 build=${1:-build}
 seconds=${2:-10}
@@ -19,7 +21,8 @@ measure() {
   runner=$!
   pid=""
   for _ in $(seq 100); do
-    pid=$(pgrep -n -x kalvo || true)
+    # Only the program this run started: other KALVO windows may be open.
+    pid=$(pgrep -n -x kalvo -P "$runner" || true)
     [ -n "$pid" ] && break
     sleep 0.1
   done
@@ -41,3 +44,8 @@ measure "main menu, after the tune stopped" "2 <wait 6000> x" 8
 measure "main menu, title tune on FM" "1" 6
 measure "main menu, title tune on speaker" "1" 6 /S
 measure "answer field, cursor blinking" "2 <wait 4000> 3 <wait 300> 2 <wait 300> 1" 8
+measure "quick game, speed 1, no key" "2 <wait 6000> 0 <wait 500> 1 <wait 400000> x" 10
+measure "multiplication example, waiting" "2 <wait 4000> 5 <wait 300> 3" 8
+measure "multiplication practice, answer typed" "2 <wait 4000> 5 <wait 300> 6 <wait 300> 1" 8
+measure "division example, waiting" "2 <wait 4000> 6 <wait 300> 3" 8
+measure "division practice, answer typed" "2 <wait 4000> 6 <wait 300> 6 <wait 300> 1" 8

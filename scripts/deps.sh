@@ -4,13 +4,15 @@
 # one apt-get line to run and stops.
 #   scripts/deps.sh          what building and running needs
 #   scripts/deps.sh --tests  also what the tests and benchmarks need
+#   scripts/deps.sh --fuzz   also what the fuzz targets need
 #   scripts/deps.sh --web    what the browser build needs (scripts/web.sh)
 #   scripts/deps.sh --web-test  also what its browser test needs
 set -eu
 
 packages="g++ cmake ninja-build pkg-config libsdl2-dev libadplug-dev libpng-dev"
 case "${1:-}" in
-  --tests) packages="$packages libgtest-dev googletest libbenchmark-dev" ;;
+  --tests) packages="$packages libgtest-dev googletest libbenchmark-dev clang" ;;
+  --fuzz) packages="$packages clang" ;;
   --web) packages="cmake ninja-build pkg-config emscripten dpkg-dev" ;;
   --web-test) packages="cmake ninja-build pkg-config emscripten dpkg-dev chromium npm" ;;
 esac

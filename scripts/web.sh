@@ -111,7 +111,7 @@ if [ ! -f "$prefix/sdl.done" ]; then
 fi
 
 cmake -S . -B build-web -G Ninja -DCMAKE_TOOLCHAIN_FILE="$tree/web/toolchain.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DKALVO_TESTS=OFF -DKALVO_BENCHMARKS=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DKALVO_WERROR=ON -DKALVO_TESTS=OFF -DKALVO_BENCHMARKS=OFF >/dev/null
 cmake --build build-web -j "$jobs"
 echo "kalvo: the page is in $tree/build-web/site (serve it, then open kalvo.html)"
 

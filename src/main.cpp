@@ -13,6 +13,7 @@
 #include "platform/machine/keyscript.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/script_player.h"
+#include "platform/machine/stop_signals.h"
 #include "platform/machine/trace.h"
 #include "platform/mixer/audio.h"
 #include "platform/timer/pit.h"
@@ -107,7 +108,8 @@ Options parse_options(int argc, char** argv) {
     }
   }
   if (!o.headless && !o.wav.empty()) usage_error("--wav needs --headless");
-  if (!o.data.empty() && !std::filesystem::is_directory(o.data))
+  std::error_code ec;  // a path too long to look at is no directory either
+  if (!o.data.empty() && !std::filesystem::is_directory(o.data, ec))
     usage_error("no data directory " + o.data);
   return o;
 }
@@ -116,8 +118,8 @@ Options parse_options(int argc, char** argv) {
 // program run from its build tree uses the source tree's data directory.
 std::string choose_data_dir(const Options& o) {
   if (!o.data.empty()) return o.data;
-  if (std::filesystem::exists("pc1.dat")) return ".";
   std::error_code ec;
+  if (std::filesystem::exists("pc1.dat", ec)) return ".";
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     auto installed = exe.parent_path().parent_path() / "share" / "kalvo";
@@ -148,6 +150,7 @@ void silence(platform::AudioSink& audio, platform::Micros t) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::catch_stop_signals();
   Options o = parse_options(argc, argv);
 
   std::vector<platform::ScriptStep> steps;
@@ -215,7 +218,10 @@ int main(int argc, char** argv) {
   silence(*m.audio, platform::now());
   platform::dos_close_all();
   player.reset();
-  platform::trace_close();
+  if (!platform::trace_close()) {
+    std::fprintf(stderr, "kalvo: %s\n", platform::trace_error().c_str());
+    if (code == 0) code = platform::kOutputFailed;
+  }
   m.audio = nullptr;
   m.keys = nullptr;
   m.display = nullptr;

@@ -1,6 +1,9 @@
 #include "shell/main_menu.h"
 
 #include "modes/addsub.h"
+#include "modes/missnm.h"
+#include "modes/muldiv.h"
+#include "modes/quickex.h"
 #include "platform/units/graph.h"
 #include "shell/kalvo.h"
 
@@ -38,8 +41,20 @@ void RUN_ACTIVITY(char key) {
     case '4':
       SUBPIC();
       break;
+    case '5':
+      CFLMENU();
+      break;
+    case '6':
+      HLKMENU();
+      break;
+    case '7':
+      MISSNM();
+      break;
     case '8':
       BIGMENU();
+      break;
+    case '0':
+      QUICKEX();
       break;
     default:
       break;  // Escape and keys without an activity run nothing

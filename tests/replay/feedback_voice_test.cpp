@@ -25,13 +25,6 @@ constexpr const char* kToQuestion = "1 3 2 1";
 // After the answer: time for the clip to end before the prompt's key.
 constexpr const char* kAfterClip = "<wait 3000> <shot answered> <Esc> <Esc> <Esc>";
 
-std::string copy_of_data() {
-  std::string dir = replay::make_temp_dir();
-  for (const auto& entry : fs::directory_iterator(KALVO_DATA_DIR))
-    fs::copy_file(entry.path(), dir + "/" + entry.path().filename().string());
-  return dir;
-}
-
 // Trace lines as (ms, event).
 struct Event {
   long ms;
@@ -162,6 +155,13 @@ TEST(FeedbackVoice, MissingOrBrokenClipIsReportedAndTheExerciseGoesOn) {
   } cases[] = {
       {"missing", [](const std::string& d) { fs::remove(d + "/tov.voc"); },
        "Open tov.voc error ...\n"},
+      // A directory does not open, as on DOS: it is no clip to decode.
+      {"a directory",
+       [](const std::string& d) {
+         fs::remove(d + "/tov.voc");
+         fs::create_directory(d + "/tov.voc");
+       },
+       "Open tov.voc error ...\n"},
       {"not a voice file",
        [](const std::string& d) { std::ofstream(d + "/tov.voc") << "RIFF....WAVEfmt "; },
        "Driver error = 5\nDOS error = 0\n"},
@@ -171,7 +171,7 @@ TEST(FeedbackVoice, MissingOrBrokenClipIsReportedAndTheExerciseGoesOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RunOptions o;
-    o.data_dir = copy_of_data();
+    o.data_dir = replay::copy_of_data();
     c.spoil(o.data_dir);
     auto run = replay::right_answer_run(o, kToQuestion, kAfterClip, false);
     ASSERT_EQ(run.exit_code, 0) << run.err;
@@ -184,3 +184,48 @@ TEST(FeedbackVoice, MissingOrBrokenClipIsReportedAndTheExerciseGoesOn) {
 }
 
 }  // namespace
+
+TEST(FeedbackVoice, ClipsRecordedWithSoxPlayAtTheirPitchAndLength) {
+  // Half a second of 440 Hz, as sox writes it (tools/make_test_clips.sh).
+  // At 8 bits sox keeps the old sound data block, whose one-byte time
+  // constant turns 22,050 Hz into 22,222 Hz: the clip plays a little faster.
+  struct Case {
+    const char* file;
+    double hz;
+    double ms;
+  };
+  const Case cases[] = {
+      {"sine440_8bit_8000.voc", 440, 500},
+      {"sine440_8bit_22050.voc", 440 * 22222.0 / 22050, 500 * 22050 / 22222.0},
+      {"sine440_16bit_8000.voc", 440, 500},
+      {"sine440_16bit_22050.voc", 440, 500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    RunOptions o;
+    o.data_dir = replay::copy_of_data();
+    fs::copy_file(std::string(KALVO_TEST_FIXTURES) + "/clips/" + c.file, o.data_dir + "/tov.voc",
+                  fs::copy_options::overwrite_existing);
+    o.wav = "out.wav";
+    auto run = replay::right_answer_run(o, kToQuestion, kAfterClip, false);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(starting_with(run, "STDOUT"), std::vector<std::string>{});
+    long output_ms = -1;
+    for (const Event& e : timed(run))
+      if (e.text.rfind("KIT CTVD_OUTPUT", 0) == 0) output_ms = e.ms;
+    ASSERT_GE(output_ms, 0);
+
+    // Where the clip sounds: 2 ms steps louder than a quiet floor.
+    auto wav = wav_samples(run.dir + "/out.wav");
+    double first = -1, last = -1;
+    for (double t = output_ms; t < output_ms + 2000; t += 2)
+      if (measure(wav, t, t + 2).rms > 1000) {
+        if (first < 0) first = t;
+        last = t + 2;
+      }
+    ASSERT_GE(first, 0) << "the clip is silent";
+    EXPECT_NEAR(last - first, c.ms, 8);
+    Stretch tone = measure(wav, first + 20, last - 20);
+    EXPECT_NEAR(tone.hz, c.hz, 2);
+  }
+}

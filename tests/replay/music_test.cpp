@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -259,3 +260,36 @@ TEST(Music, FmVoicesSoundAndFallSilentAtTheFirstKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// The time of day that the first reading after key `code` gave, in hundredths.
+long time_of_day_after_key(const replay::Run& run, int code) {
+  auto events = run.events();
+  auto key = std::find(events.begin(), events.end(), "KEY " + std::to_string(code));
+  auto time = std::find_if(key, events.end(),
+                           [](const std::string& e) { return e.rfind("TIME ", 0) == 0; });
+  if (time == events.end()) return -1;
+  int h = 0, m = 0, s = 0, hs = 0;
+  if (std::sscanf(time->c_str(), "TIME %d:%d:%d.%d", &h, &m, &s, &hs) != 4) return -1;
+  return ((h * 60L + m) * 60 + s) * 100 + hs;
+}
+
+}  // namespace
+
+TEST(Music, TimeOfDayRunsTwiceAsFastWhileTheTunePlays) {
+  // Two runs that stay 3 s and 5 s at the menu with the tune on, then open
+  // addition, whose sub-menu re-seeds the generator from the time of day.
+  long seeds[2];
+  int wait_ms[2] = {3000, 5000};
+  for (int i = 0; i < 2; ++i) {
+    RunOptions o;
+    o.keys = "2 <wait " + std::to_string(wait_ms[i]) + "> 3 <wait 500> 1 <Esc> <Esc> <Esc>";
+    auto run = run_kalvo(o);
+    seeds[i] = time_of_day_after_key(run, '1');
+    ASSERT_GE(seeds[i], 0) << run.err;
+  }
+  // 2 s more of program time under the tune: 4 s more of the time of day,
+  // still there after the tune has stopped.
+  EXPECT_EQ(seeds[1] - seeds[0], 400);
+}

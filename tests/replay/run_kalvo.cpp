@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,13 @@ std::string make_temp_dir() {
   buf.push_back(0);
   char* made = mkdtemp(buf.data());
   return made != nullptr ? std::string(made) : std::string();
+}
+
+std::string copy_of_data() {
+  std::string dir = make_temp_dir();
+  for (const auto& entry : fs::directory_iterator(KALVO_DATA_DIR))
+    fs::copy_file(entry.path(), dir + "/" + entry.path().filename().string());
+  return dir;
 }
 
 std::vector<std::string> Run::events() const {
@@ -99,6 +107,10 @@ Run run_kalvo(const RunOptions& options) {
   if (rc != 0) {
     ADD_FAILURE() << "cannot start " << argv[0];
     return run;
+  }
+  if (options.stop_signal != 0) {
+    usleep(static_cast<useconds_t>(options.stop_after_ms) * 1000);
+    kill(pid, options.stop_signal);
   }
   int status = 0;
   waitpid(pid, &status, 0);

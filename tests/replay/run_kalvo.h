@@ -26,12 +26,17 @@ struct RunOptions {
   std::string data_dir;                    // default: the committed data files
   std::string wav;                         // file name inside dir, empty: none
   bool window = false;                     // in a window, in real time
+  int stop_signal = 0;                     // sent this long after the start:
+  int stop_after_ms = 0;
 };
 
 Run run_kalvo(const RunOptions& options);
 
 // A fresh empty directory under the test's temporary directory.
 std::string make_temp_dir();
+
+// A fresh data directory with the committed files, so a test may break one.
+std::string copy_of_data();
 
 // Compares a screenshot with tests/golden/NAME.png pixel by pixel. A missing
 // reference is written out (and the test fails); a mismatch writes

@@ -21,14 +21,6 @@ int count_event(const replay::Run& run, const std::string& prefix) {
       ev.begin(), ev.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
 }
 
-// A data directory with the committed files, so a test may break one.
-std::string copy_of_data() {
-  std::string dir = replay::make_temp_dir();
-  for (const auto& entry : fs::directory_iterator(KALVO_DATA_DIR))
-    fs::copy_file(entry.path(), dir + "/" + entry.path().filename().string());
-  return dir;
-}
-
 }  // namespace
 
 TEST(Spine, SoundChoiceTitleAndMenuScreens) {
@@ -66,8 +58,11 @@ TEST(Spine, CalibrationAtAnExactClockIsOneSecondDelay) {
   o.keys = "2 <Esc>";
   auto run = run_kalvo(o);
   auto ev = run.events();
-  ASSERT_GE(ev.size(), 2u);
-  EXPECT_EQ(ev[1], "DELAY 1000");  // after the kit's start-up
+  ASSERT_GE(ev.size(), 4u);
+  // After the kit's start-up: two readings of the clock a nominal second apart.
+  EXPECT_EQ(ev[1], "TIME 08:00:00.00");
+  EXPECT_EQ(ev[2], "DELAY 1000");
+  EXPECT_EQ(ev[3], "TIME 08:00:01.00");
   // The title's pause: DELAYF(2200) with a factor of 60 waits 2,100 ms.
   EXPECT_TRUE(run.has_event("DELAY 2100"));
   EXPECT_TRUE(run.has_event("DELAY 295"));
@@ -124,7 +119,7 @@ TEST(Spine, MalformedKeyScriptIsRefusedWithPosition) {
 
 TEST(Spine, MissingTileRepeatsThePreviousPicture) {
   RunOptions o;
-  o.data_dir = copy_of_data();
+  o.data_dir = replay::copy_of_data();
   for (int n = 1; n <= 36; ++n)
     if (n != 1) fs::remove(o.data_dir + "/pc" + std::to_string(n) + ".dat");
   o.keys = "2 <wait 1000> <snap 2500 title> <Esc>";
@@ -135,7 +130,7 @@ TEST(Spine, MissingTileRepeatsThePreviousPicture) {
 
 TEST(Spine, ShortTileFileStopsWithErrorHundred) {
   RunOptions o;
-  o.data_dir = copy_of_data();
+  o.data_dir = replay::copy_of_data();
   for (int n = 1; n <= 36; ++n)
     fs::resize_file(o.data_dir + "/pc" + std::to_string(n) + ".dat", 2047);
   o.keys = "2 <Esc>";
@@ -147,7 +142,7 @@ TEST(Spine, ShortTileFileStopsWithErrorHundred) {
 
 TEST(Spine, TwoRunsAreIdentical) {
   RunOptions o;
-  o.keys = "1 <wait 3000> <shot menu> 5 x <Esc>";
+  o.keys = "1 <wait 3000> <shot menu> 5 x <Esc> <Esc>";
   o.wav = "out.wav";
   auto a = run_kalvo(o);
   auto b = run_kalvo(o);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/machine/machine.h"
@@ -173,6 +175,50 @@ TEST_F(GraphTest, HebrewLettersHaveGlyphs) {
     OUTTEXTXY(0, 0, s);
     EXPECT_GT(count(White), 4) << std::hex << c;
   }
+}
+
+// The stroked font scales from its own size 4: the ink of a text lies within
+// TEXTWIDTH, its capitals and digits from the top down to TEXTHEIGHT.
+TEST_F(GraphTest, TriplexTextFitsItsMeasuresAtEverySize) {
+  SETCOLOR(Yellow);
+  const char* text = "3+4=7";
+  int width4 = 0, height4 = 0;
+  for (Word size : {4, 8, 6}) {
+    SCOPED_TRACE(size);
+    CLEARDEVICE();
+    SETTEXTSTYLE(TriplexFont, HorizDir, size);
+    const int w = TEXTWIDTH(text), h = TEXTHEIGHT(text);
+    if (size == 4) {
+      width4 = w;
+      height4 = h;
+    }
+    // n / 4 of the own size, to the nearest pixel.
+    EXPECT_LE(std::abs(w * 4 - width4 * size), 2);
+    EXPECT_LE(std::abs(h * 4 - height4 * size), 2);
+    OUTTEXTXY(100, 100, text);
+    int left = 640, right = -1, top = 480, bottom = -1;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x)
+        if (px(x, y) == Yellow) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    EXPECT_EQ(top, 100);
+    EXPECT_EQ(bottom, 100 + h);
+    EXPECT_GT(left, 100);
+    EXPECT_LT(right, 100 + w);
+    // Each character is drawn: the text is not a blank run of advances.
+    EXPECT_GT(right - left, w * 3 / 4);
+  }
+  // Texts lay out by their characters' widths.
+  SETTEXTSTYLE(TriplexFont, HorizDir, 4);
+  EXPECT_EQ(TEXTWIDTH("3+4"), TEXTWIDTH("3") + TEXTWIDTH("+") + TEXTWIDTH("4"));
+  EXPECT_EQ(TEXTWIDTH("11"), 2 * TEXTWIDTH("1"));
+  EXPECT_LT(TEXTWIDTH("i"), TEXTWIDTH("W"));
+  SETTEXTSTYLE(DefaultFont, HorizDir, 4);
+  EXPECT_EQ(TEXTWIDTH("3+4"), 3 * 32);
 }
 
 }  // namespace

@@ -94,7 +94,6 @@ TEST_P(ScriptPlayerPlays, Transcript) {
     transcript.push_back(line + new_pictures());
   }
   EXPECT_EQ(transcript, GetParam().transcript);
-  EXPECT_EQ(player.pictures_failed(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,22 +143,24 @@ TEST_F(ScriptPlayerTest, PictureShowsScreen) {
   EXPECT_EQ(rgb[4 * w + 3], kPalette[14]);
 }
 
-TEST_F(ScriptPlayerTest, UnwritablePictureIsCountedAndRunGoesOn) {
+TEST_F(ScriptPlayerTest, UnwritablePictureEndsTheRun) {
   fs::create_directories(dir_);
   fs::path file = dir_ / "file";
   std::ofstream(file) << "x";
   ScriptPlayer player(parse("<shot s> a"), (file / "sub").string(), 0);
-  EXPECT_TRUE(player.on_key_request(0));
-  EXPECT_EQ(player.pictures_failed(), 1);
-  EXPECT_EQ(machine().key_queue.pop(), 'a');
-  EXPECT_TRUE(player.finished());
+  try {
+    player.on_key_request(0);
+    ADD_FAILURE() << "the run went on without its picture";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.code, 2);
+  }
+  EXPECT_TRUE(machine().key_queue.empty());
 }
 
 TEST_F(ScriptPlayerTest, NoDirectoryMeansNoPictures) {
   ScriptPlayer player(parse("<shot s>"), "", 0);
   EXPECT_FALSE(player.on_key_request(0));
   EXPECT_TRUE(player.finished());
-  EXPECT_EQ(player.pictures_failed(), 0);
 }
 
 // A clock that jumps straight to every deadline, as the headless runner's does.

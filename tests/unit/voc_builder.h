@@ -41,6 +41,13 @@ inline void block(Bytes& b, std::uint8_t type, const Bytes& body) {
   b.insert(b.end(), body.begin(), body.end());
 }
 
+// 8-bit unsigned samples as the 16-bit signed ones that round back to them.
+inline Bytes wide(const Bytes& narrow) {
+  Bytes out;
+  for (std::uint8_t v : narrow) put16(out, static_cast<unsigned>((v - 128) * 256) & 0xFFFF);
+  return out;
+}
+
 inline void sound(Bytes& b, std::uint8_t time_constant, const Bytes& samples,
                   std::uint8_t pack = 0) {
   Bytes body{time_constant, pack};

@@ -162,7 +162,18 @@ TEST(Voc, MalformedFilesGiveAnError) {
          block(f, 8, {0, 0xA6, 0, 1});
        }),
        VocError::kUnsupportedFormat},
-      {"16-bit new sound", file_with([](Bytes& f) { new_sound(f, 22050, ramp(10), 16); }),
+      {"16 bits with the 8-bit codec",
+       file_with([](Bytes& f) { new_sound(f, 22050, ramp(10), 16); }),
+       VocError::kUnsupportedFormat},
+      {"16-bit sound of an odd length",
+       file_with([](Bytes& f) { new_sound(f, 22050, ramp(11), 16, 1, 4); }),
+       VocError::kBadBlockLength},
+      {"16-bit sound continued by an odd length", file_with([](Bytes& f) {
+         new_sound(f, 22050, ramp(10), 16, 1, 4);
+         block(f, 2, ramp(3));
+       }),
+       VocError::kBadBlockLength},
+      {"A-law new sound", file_with([](Bytes& f) { new_sound(f, 22050, ramp(10), 8, 1, 6); }),
        VocError::kUnsupportedFormat},
       {"stereo new sound", file_with([](Bytes& f) { new_sound(f, 22050, ramp(10), 8, 2); }),
        VocError::kUnsupportedFormat},
@@ -219,6 +230,16 @@ TEST(Voc, SoundDataDecodesToItsSamplesAtItsRate) {
          terminator(f);
        }),
        22050},
+      {"16-bit new sound data", file_with([](Bytes& f) {
+         new_sound(f, 22050, wide(ramp(20, 100)), 16, 1, 4);
+         terminator(f);
+       }),
+       22050},
+      {"16-bit new sound data and continue", file_with([](Bytes& f) {
+         new_sound(f, 16000, wide(ramp(6, 100)), 16, 1, 4);
+         block(f, 2, wide(ramp(14, 106)));
+       }),
+       16000},
       {"markers, text and unknown blocks in between", file_with([](Bytes& f) {
          block(f, 4, {1, 0});
          block(f, 5, {'h', 'i', 0});
@@ -242,6 +263,41 @@ TEST(Voc, SoundDataDecodesToItsSamplesAtItsRate) {
     EXPECT_EQ(d.samples, s) << c.what;
     for (std::uint32_t r : d.rates) EXPECT_EQ(r, c.rate_hz) << c.what;
   }
+}
+
+TEST(Voc, SixteenBitSamplesRoundToTheNearestEightBitOne) {
+  Bytes f = header();
+  Bytes wide_samples;
+  for (int v : {-32768, -129, -128, 0, 127, 128, 32767}) put16(wide_samples, v & 0xFFFF);
+  new_sound(f, 11025, wide_samples, 16, 1, 4);
+  const Decoded d = decode(f);
+  EXPECT_EQ(d.error, VocError::kNone);
+  EXPECT_EQ(d.samples, (Bytes{0, 127, 128, 128, 128, 129, 255}));
+}
+
+// sox's 16-bit files: version 1.10, one new sound data block whose length
+// says 8 bytes less than it holds, then the terminator.
+Bytes sox_style(unsigned version, const Bytes& samples) {
+  Bytes f = header(version);
+  new_sound(f, 8000, samples, 16, 1, 4);
+  const std::size_t stated = samples.size() + 12 - 8;
+  f[27] = static_cast<std::uint8_t>(stated);
+  f[28] = static_cast<std::uint8_t>(stated >> 8);
+  f[29] = static_cast<std::uint8_t>(stated >> 16);
+  terminator(f);
+  return f;
+}
+
+TEST(Voc, SoxsShortLengthIsReadAsTheWholeBlock) {
+  // Samples whose low bytes start no block that fits the file.
+  Bytes samples = wide(ramp(40, 90));
+  for (std::size_t i = 0; i < samples.size(); i += 2) samples[i] = 0x77;
+  const Decoded d = decode(sox_style(0x010A, samples));
+  EXPECT_EQ(d.error, VocError::kNone);
+  EXPECT_TRUE(d.ended);
+  EXPECT_EQ(d.samples.size(), 40u);
+  // A version 1.20 file is taken at its word.
+  EXPECT_NE(decode(sox_style(0x0114, samples)).error, VocError::kNone);
 }
 
 TEST(Voc, SilenceLastsItsLengthAtItsRate) {

@@ -1,10 +1,11 @@
 #include "platform/machine/keyscript.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <optional>
 
 #include "platform/units/pascal.h"
@@ -12,9 +13,14 @@
 namespace platform {
 namespace {
 
-// About eleven days: far beyond any real run, and small enough that sums of
-// waits in microseconds cannot overflow.
+// About eleven days: far beyond any real run.
 constexpr std::int64_t kMaxMs = 1'000'000'000;
+// All the waits of a script together, about 31 years: program time in
+// microseconds, and the timer's ticks counted from it, stay far from
+// overflowing however the waits are spread.
+constexpr std::int64_t kMaxTotalMs = 1000 * kMaxMs;
+// Real scripts are a few kilobytes.
+constexpr std::size_t kMaxScriptBytes = 1 << 20;
 // Leaves room for ".png" within the usual 255-byte file name limit.
 constexpr std::size_t kMaxNameLength = 200;
 
@@ -160,7 +166,7 @@ class Parser {
       if (!next()) return fail(at, "invalid UTF-8");
     }
     std::vector<std::string_view> words = split(inside);
-    std::string shown = "<" + std::string(inside) + ">";
+    std::string shown = std::string("<").append(inside).append(">");
     if (words.empty()) return fail(column, "empty <>");
     std::string_view head = words[0];
     auto arguments = [&](std::size_t n) { return words.size() == n + 1; };
@@ -169,6 +175,9 @@ class Parser {
       if (!arguments(1)) return fail(column, "expected <wait MS>, got " + shown);
       std::optional<std::int64_t> ms = parse_ms(words[1]);
       if (!ms) return fail(column, bad_number(words[1]));
+      total_ms_ += *ms;
+      if (total_ms_ > kMaxTotalMs)
+        return fail(column, "the waits add up to more than " + std::to_string(kMaxTotalMs) + " ms");
       pending_ms_ += *ms;
       wait_seen_ = true;
       return true;
@@ -189,7 +198,8 @@ class Parser {
     }
     for (const NamedKey& key : kNamedKeys) {
       if (head != key.name) continue;
-      if (!arguments(0)) return fail(column, "<" + std::string(head) + "> takes nothing more");
+      if (!arguments(0))
+        return fail(column, std::string("<").append(head).append("> takes nothing more"));
       add(key.kind == ScriptStep::Kind::kKey ? ScriptStep::key(key.code)
                                              : ScriptStep::extended(key.code));
       return true;
@@ -245,6 +255,7 @@ class Parser {
   int line_{1};
   int column_{1};
   std::int64_t pending_ms_{0};
+  std::int64_t total_ms_{0};
   bool wait_seen_{false};
 };
 
@@ -261,21 +272,44 @@ bool valid_shot_name(std::string_view name) {
   return true;
 }
 
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// Reads at most kMaxScriptBytes: a device or pipe that never ends (or a
+// huge file handed over by mistake) is refused, not read until memory runs out.
+bool read_capped(const std::string& path, std::string& text, std::string& error) {
+  auto cannot = [&](int err) {
+    error = path + ": cannot read: " + std::strerror(err);
+    return false;
+  };
+  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
+  if (!f) return cannot(errno);
+  struct stat st {};
+  if (fstat(fileno(f.get()), &st) == 0 && S_ISDIR(st.st_mode)) return cannot(EISDIR);
+  char chunk[4096];
+  while (std::size_t n = std::fread(chunk, 1, sizeof chunk, f.get())) {
+    if (text.size() + n > kMaxScriptBytes) {
+      error = path + ": longer than " + std::to_string(kMaxScriptBytes) + " bytes";
+      return false;
+    }
+    text.append(chunk, n);
+  }
+  if (std::ferror(f.get())) return cannot(errno);
+  return true;
+}
+
+}  // namespace
+
 bool parse_key_script(std::string_view text, std::vector<ScriptStep>& steps, ParseError& error) {
   return Parser(text, steps, error).run();
 }
 
 bool load_key_script(const std::string& path, std::vector<ScriptStep>& steps, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot read: " + std::strerror(errno);
-    return false;
-  }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = path + ": cannot read: " + std::strerror(errno);
-    return false;
-  }
+  std::string text;
+  if (!read_capped(path, text, error)) return false;
   ParseError fault;
   if (parse_key_script(text, steps, fault)) return true;
   error = path + ":" + std::to_string(fault.line) + ":" + std::to_string(fault.column) + ": " +

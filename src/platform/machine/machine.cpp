@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/machine/stop_signals.h"
+#include "platform/machine/trace.h"
+
 namespace platform {
 namespace {
 
@@ -59,6 +62,13 @@ bool person_at_keyboard() {
   return g_machine.keys != nullptr && g_machine.keys->live();
 }
 
+// A stop signal ends the run as a closed window does; a trace that can no
+// longer be written ends it as an unwritable output (the launcher says why).
+void end_if_told() {
+  if (stop_requested()) throw ProgramExit{0};
+  if (!trace_error().empty()) throw ProgramExit{kOutputFailed};
+}
+
 [[noreturn]] void end_of_script() {
   end_run(3, "kalvo: key script ended");
 }
@@ -106,6 +116,7 @@ void wait_for(WaitKind kind, Micros deadline) {
   Clock& clock = *g_machine.clock;
   KeyQueue& queue = g_machine.key_queue;
   Micros t = clock.now();
+  end_if_told();
   step_devices(t);
   if (g_machine.keys != nullptr) g_machine.keys->pump(queue);
 
@@ -118,6 +129,7 @@ void wait_for(WaitKind kind, Micros deadline) {
 
   Micros last = t - 1;
   for (;;) {
+    end_if_told();
     t = clock.now();
     if (t > last) {
       step_devices(t);

@@ -70,6 +70,9 @@ void wait_for(WaitKind kind, Micros deadline = 0);
 // Presents the screen now if it changed since the last frame.
 void present_now();
 
+// The exit code of a run whose output (a picture, the trace) cannot be written.
+constexpr int kOutputFailed = 2;
+
 // Writes one line to standard error and ends the run with `code`, the way a
 // run that cannot go on ends (key script over, run-time error).
 [[noreturn]] void end_run(int code, const std::string& message);

@@ -1,7 +1,6 @@
 #include "platform/machine/script_player.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -96,11 +95,9 @@ void ScriptPlayer::save_picture(const std::string& name) {
   std::filesystem::create_directories(shot_dir_, ec);
   std::string path = (std::filesystem::path(shot_dir_) / (name + ".png")).string();
   std::string error;
-  if (!write_png(machine().screen, path, &error)) {
-    // A missing picture shows up where it is compared; the run goes on.
-    std::fprintf(stderr, "kalvo: cannot save picture: %s\n", error.c_str());
-    ++pictures_failed_;
-  }
+  // A run asked for pictures is worth nothing without them.
+  if (!write_png(machine().screen, path, &error))
+    end_run(kOutputFailed, "kalvo: cannot save picture: " + error);
 }
 
 }  // namespace platform

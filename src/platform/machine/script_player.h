@@ -40,7 +40,6 @@ class ScriptPlayer : public TimedDevice {
   bool on_key_request(Micros now);
 
   bool finished() const { return next_ >= steps_.size(); }
-  int pictures_failed() const { return pictures_failed_; }
 
  private:
   Micros take_time() const;
@@ -53,7 +52,6 @@ class ScriptPlayer : public TimedDevice {
   std::size_t next_{0};
   Micros last_taken_{0};
   Micros latest_seen_{0};
-  int pictures_failed_{0};
 };
 
 }  // namespace platform

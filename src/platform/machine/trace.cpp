@@ -1,6 +1,8 @@
 #include "platform/machine/trace.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -13,18 +15,33 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 std::unique_ptr<std::FILE, FileCloser> g_trace;
+std::string g_path;
+std::string g_error;
+
+// The first fault is kept; tracing stops there, and the run ends at its
+// next wait point.
+void fail(int err) {
+  if (g_error.empty()) g_error = "cannot write the trace " + g_path + ": " + std::strerror(err);
+}
 
 }  // namespace
 
 bool trace_open(const std::string& path) {
+  g_path = path;
+  g_error.clear();
   g_trace.reset(std::fopen(path.c_str(), "w"));
   // Line by line, so that a run that is killed still leaves its trace.
   if (g_trace) std::setvbuf(g_trace.get(), nullptr, _IOLBF, 1 << 16);
   return g_trace != nullptr;
 }
 
-void trace_close() {
-  g_trace.reset();
+bool trace_close() {
+  if (g_trace && std::fclose(g_trace.release()) != 0) fail(errno);
+  return g_error.empty();
+}
+
+const std::string& trace_error() {
+  return g_error;
 }
 
 bool trace_enabled() {
@@ -33,14 +50,21 @@ bool trace_enabled() {
 
 void trace(std::string_view text) {
   if (!g_trace) return;
-  std::fprintf(g_trace.get(), "%lld %.*s\n", static_cast<long long>(now() / 1000),
-               static_cast<int>(text.size()), text.data());
+  if (std::fprintf(g_trace.get(), "%lld %.*s\n", static_cast<long long>(now() / 1000),
+                   static_cast<int>(text.size()), text.data()) < 0 ||
+      std::ferror(g_trace.get())) {
+    fail(errno);
+    g_trace.reset();
+  }
 }
 
 void trace_numbers(std::string_view name, std::initializer_list<long> numbers) {
   if (!g_trace) return;
   std::string line(name);
-  for (long n : numbers) line += " " + std::to_string(n);
+  for (long n : numbers) {
+    line += ' ';
+    line += std::to_string(n);
+  }
   trace(line);
 }
 

@@ -1,7 +1,8 @@
 // The platform's event trace: one line per event, program time in whole
 // milliseconds first. Tests read this format; keep it stable.
 //   KEY code | SOUND hz | NOSOUND | DELAY ms | PORT port value (hex)
-//   VEC 1C set | VEC 1C restore | KIT name args = result | STDOUT text | EXIT code
+//   VEC 1C set | VEC 1C restore | KIT name args = result | STDOUT text
+//   TIME hh:mm:ss.hh | EXIT code
 #pragma once
 
 #include <initializer_list>
@@ -12,7 +13,10 @@ namespace platform {
 
 // Opens the trace file; without a call, tracing is off and costs nothing.
 bool trace_open(const std::string& path);
-void trace_close();
+// Closes the file; false when any of the trace could not be written.
+bool trace_close();
+// Why the trace could not be written; empty while it could.
+const std::string& trace_error();
 bool trace_enabled();
 // Writes "<ms> <text>" using the current program time.
 void trace(std::string_view text);

@@ -1,5 +1,7 @@
 #include "sdl_keys.h"
 
+#include <cstring>
+
 #include "platform/units/pascal.h"
 
 namespace platform {
@@ -43,8 +45,9 @@ void translate_key_down(const SDL_Keysym& key, KeyQueue& queue) {
 }
 
 void translate_text(const char* utf8, KeyQueue& queue) {
-  for (std::size_t i = 0; utf8[i] != 0;) {
-    char32_t cp = cp862::decode_utf8(utf8, i);
+  const std::size_t n = std::strlen(utf8);
+  for (std::size_t i = 0; i < n;) {
+    char32_t cp = cp862::decode_utf8(utf8, n, i);
     // Printable ASCII and the Hebrew letters; anything else types nothing.
     int code = cp >= 0x20 && cp < 0x7F ? static_cast<int>(cp) : cp < 0x80 ? -1 : cp862::to_byte(cp);
     if (code >= 0) queue.push_char(static_cast<std::uint8_t>(code));

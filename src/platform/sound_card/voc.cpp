@@ -10,6 +10,9 @@ namespace {
 constexpr char kSignature[] = "Creative Voice File\x1A";
 constexpr std::size_t kSignatureBytes = sizeof(kSignature) - 1;
 constexpr std::uint16_t kEndlessRepeat = 0xFFFF;
+// The codecs of a new sound data block that are plain PCM.
+constexpr std::uint32_t kCodecUnsigned8 = 0x0000;
+constexpr std::uint32_t kCodecSigned16 = 0x0004;
 
 enum BlockType : std::uint8_t {
   kTerminator = 0,
@@ -41,6 +44,13 @@ std::uint32_t rate_of_time_constant(std::uint8_t tc) {
 }
 std::uint32_t rate_of_extended_constant(std::uint32_t tc) {
   return 256'000'000 / (65536 - tc);
+}
+
+// A 16-bit little-endian signed sample, rounded to the nearest 8-bit
+// unsigned one.
+std::uint8_t to_8_bits(const std::uint8_t* p) {
+  const auto s = static_cast<std::int16_t>(p[0] | (p[1] << 8));
+  return static_cast<std::uint8_t>(std::min(255, (s + 32768 + 128) >> 8));
 }
 
 bool playable_rate(std::uint32_t rate_hz) {
@@ -96,6 +106,7 @@ VocError VocDecoder::start() {
                      header_bytes >= kHeaderBytes && (version >> 8) == 1 &&
                      u16(&h[24]) == ((~version + 0x1234) & 0xFFFF);
   if (!valid) return stop(VocError::kBadHeader);
+  version_ = version;
   // Later versions may grow the header; the data starts where it says.
   if (skip(header_bytes - kHeaderBytes) != VocError::kNone) return stop(VocError::kBadHeader);
   state_ = State::kBetweenBlocks;
@@ -127,13 +138,21 @@ VocChunk VocDecoder::next(std::size_t max_samples, std::vector<std::uint8_t>& sa
       case State::kEnded:
         return VocChunk{VocChunk::Kind::kEnd, 0, 0};
       case State::kSound: {
-        const std::size_t n = std::min(max_samples, left_in_block_);
-        samples.resize(n);
-        if (VocError e = read_exact(samples.data(), n); e != VocError::kNone) {
-          samples.clear();
-          return fail(e);
+        const std::size_t n = std::min(max_samples, left_in_block_ / bytes_per_sample_);
+        if (bytes_per_sample_ == 1) {
+          samples.resize(n);
+          if (VocError e = read_exact(samples.data(), n); e != VocError::kNone) {
+            samples.clear();
+            return fail(e);
+          }
+        } else {
+          wide_buffer_.resize(2 * n);
+          if (VocError e = read_exact(wide_buffer_.data(), 2 * n); e != VocError::kNone)
+            return fail(e);
+          samples.resize(n);
+          for (std::size_t i = 0; i < n; ++i) samples[i] = to_8_bits(&wide_buffer_[2 * i]);
         }
-        left_in_block_ -= n;
+        left_in_block_ -= n * bytes_per_sample_;
         if (left_in_block_ == 0) state_ = State::kBetweenBlocks;
         loop_.pass_made_sound = true;
         return VocChunk{VocChunk::Kind::kSound, rate_hz_, n};
@@ -187,13 +206,17 @@ VocError VocDecoder::read_block() {
       if (!playable_rate(rate)) return VocError::kBadRate;
       have_format_ = true;
       format_rate_hz_ = rate;
+      format_bytes_per_sample_ = 1;
       rate_hz_ = rate;
+      bytes_per_sample_ = 1;
       left_in_block_ = length - 2;
       break;
     }
     case kSoundContinue:
       if (!have_format_) return VocError::kContinueWithoutFormat;
       rate_hz_ = format_rate_hz_;
+      bytes_per_sample_ = format_bytes_per_sample_;
+      if (length % bytes_per_sample_ != 0) return VocError::kBadBlockLength;
       left_in_block_ = length;
       break;
     case kSilence: {
@@ -237,18 +260,52 @@ VocError VocDecoder::read_block() {
       const std::uint8_t bits = b[4];
       const std::uint8_t channels = b[5];
       const std::uint32_t codec = u16(&b[6]);
-      if (bits != 8 || channels != 1 || codec != 0) return VocError::kUnsupportedFormat;
+      const bool pcm8 = bits == 8 && codec == kCodecUnsigned8;
+      const bool pcm16 = bits == 16 && codec == kCodecSigned16;
+      if (!(pcm8 || pcm16) || channels != 1) return VocError::kUnsupportedFormat;
       if (!playable_rate(rate)) return VocError::kBadRate;
+      std::size_t bytes = 0;
+      if (VocError e = new_sound_bytes(length - 12, bytes); e != VocError::kNone) return e;
+      bytes_per_sample_ = pcm16 ? 2 : 1;
+      if (bytes % bytes_per_sample_ != 0) return VocError::kBadBlockLength;
       have_format_ = true;
       format_rate_hz_ = rate;
+      format_bytes_per_sample_ = bytes_per_sample_;
       rate_hz_ = rate;
-      left_in_block_ = length - 12;
+      left_in_block_ = bytes;
       break;
     }
     default:  // markers, text and blocks of later versions carry nothing to play
       return skip(length);
   }
   state_ = left_in_block_ > 0 ? State::kSound : State::kBetweenBlocks;
+  return VocError::kNone;
+}
+
+VocError VocDecoder::new_sound_bytes(std::size_t stated, std::size_t& bytes) {
+  bytes = stated;
+  if (version_ != 0x010A) return VocError::kNone;
+  constexpr std::size_t kShortBy = 8;
+  const long here = offset_;
+  // A byte past the end of the file, or one that cannot be reached, is none.
+  auto byte_at = [&](std::size_t ahead) {
+    std::uint8_t b = 0;
+    if (!source_.seek(here + static_cast<long>(ahead))) return -1;
+    return source_.read(&b, 1) == 1 ? static_cast<int>(b) : -1;
+  };
+  // Taken as stated, the block must be followed by the file's end, a
+  // terminator, or a block that fits in the file.
+  bool stated_fits = true;
+  if (const int type = byte_at(stated); type > 0) {
+    const int l0 = byte_at(stated + 1), l1 = byte_at(stated + 2), l2 = byte_at(stated + 3);
+    const std::size_t next = static_cast<std::size_t>(l0 | (l1 << 8) | (l2 << 16));
+    stated_fits = l0 >= 0 && l1 >= 0 && l2 >= 0 && (next == 0 || byte_at(stated + 3 + next) >= 0);
+  }
+  // sox's layout: the 8 bytes, then a terminator that is the file's last byte.
+  const bool sox_layout = !stated_fits && byte_at(stated + kShortBy) == kTerminator &&
+                          byte_at(stated + kShortBy + 1) < 0;
+  if (!source_.seek(here)) return VocError::kReadFailed;
+  if (sox_layout) bytes = stated + kShortBy;
   return VocError::kNone;
 }
 

@@ -1,5 +1,9 @@
 // The system timer's channel 0 and the user timer-tick interrupt 1Ch that it
 // drives. Ticks come at 1,193,182 / divisor per second of program time.
+//
+// The BIOS counts every tick as 65,536 / 1,193,182 s of the time of day,
+// whatever the divisor: while a program speeds the timer up, the time of day
+// runs fast by the same factor, and nothing corrects it afterwards.
 #pragma once
 
 #include "platform/machine/machine.h"
@@ -17,17 +21,23 @@ class ProgrammableTimer final : public TimedDevice {
   InterruptHandler handler() const { return handler_; }
   long divisor() const { return divisor_; }
   void reset(Micros t);
+  // How far the BIOS's time of day has advanced since the run began.
+  Micros time_of_day_elapsed(Micros now) const;
 
   void step(Micros now) override;
   Micros next_due() const override;
 
  private:
+  static constexpr Micros kMicrosPerSecond = 1000000;
+
   Micros tick_time(long n) const;
+  long ticks_by(Micros t) const;  // the number of ticks due by t
   void reprogram(long divisor, Micros t);
 
   InterruptHandler handler_{nullptr};
   long divisor_{65536};
   Micros base_{0};
+  Micros time_of_day_at_base_{0};  // time of day elapsed when base_ was set
   long ticks_{0};
   bool low_byte_next_{true};
   bool in_handler_{false};

@@ -1,6 +1,7 @@
 #include "platform/units/dos.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -13,12 +14,19 @@ using platform::Micros;
 
 void GETTIME(Word& hour, Word& minute, Word& second, Word& hundredths) {
   constexpr Micros kDay = 24LL * 3600 * 1000000;
-  Micros t = (platform::machine().time_of_day_at_start + platform::now()) % kDay;
+  Micros elapsed = platform::timer().time_of_day_elapsed(platform::now());
+  Micros t = (platform::machine().time_of_day_at_start + elapsed) % kDay;
   Micros cs = t / 10000;
   hundredths = static_cast<Word>(cs % 100);
   second = static_cast<Word>(cs / 100 % 60);
   minute = static_cast<Word>(cs / 6000 % 60);
   hour = static_cast<Word>(cs / 360000);
+  if (platform::trace_enabled()) {
+    char line[32];
+    std::snprintf(line, sizeof line, "TIME %02u:%02u:%02u.%02u", unsigned{hour}, unsigned{minute},
+                  unsigned{second}, unsigned{hundredths});
+    platform::trace(line);
+  }
 }
 
 namespace {
@@ -111,7 +119,7 @@ void ASSIGN(UntypedFile& f, const std::string& name) {
 void RESET(UntypedFile& f, Word record_size) {
   if (f.handle != nullptr) std::fclose(f.handle);
   f.record_size = record_size == 0 ? 128 : record_size;
-  f.handle = std::fopen(platform::data_path(f.name).c_str(), "rb");
+  f.handle = platform::open_for_reading(platform::data_path(f.name));
   g_ioresult = f.handle == nullptr ? 2 : 0;
 }
 

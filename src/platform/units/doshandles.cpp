@@ -1,8 +1,11 @@
 #include "platform/units/doshandles.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -47,12 +50,23 @@ std::string with_case(std::string name, bool upper) {
 // DOS names ignore case and the data files may be stored either way.
 File open_data_file(const std::string& name) {
   for (const std::string& candidate : {name, with_case(name, false), with_case(name, true)}) {
-    if (File f{std::fopen(data_path(candidate).c_str(), "rb")}) return f;
+    if (File f{open_for_reading(data_path(candidate))}) return f;
   }
   return nullptr;
 }
 
 }  // namespace
+
+std::FILE* open_for_reading(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  struct stat st {};
+  if (f != nullptr && fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(f);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return f;
+}
 
 std::uint16_t dos_open(const std::string& name, std::uint16_t& error) {
   error = 0;

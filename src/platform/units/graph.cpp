@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/machine/machine.h"
+#include "platform/units/triplex.h"
 
 namespace {
 
@@ -153,6 +154,13 @@ void RECTANGLE(Integer x1, Integer y1, Integer x2, Integer y2) {
 }
 
 void OUTTEXTXY(Integer x, Integer y, std::string_view text) {
+  if (g.font == TriplexFont) {
+    // Strokes are one pixel wide at every size, whatever the line style.
+    platform::triplex::strokes(text, g.text_size, [&](int x1, int y1, int x2, int y2) {
+      thin_line(x + x1, y + y1, x + x2, y + y2, g.color);
+    });
+    return;
+  }
   const int n = g.text_size;
   int left = x;
   for (unsigned char ch : text) {
@@ -172,9 +180,12 @@ void OUTTEXTXY(Integer x, Integer y, std::string_view text) {
 }
 
 Word TEXTWIDTH(std::string_view text) {
+  if (g.font == TriplexFont)
+    return static_cast<Word>(platform::triplex::text_width(text, g.text_size));
   return static_cast<Word>(text.size() * 8 * g.text_size);
 }
 Word TEXTHEIGHT(std::string_view) {
+  if (g.font == TriplexFont) return static_cast<Word>(platform::triplex::text_height(g.text_size));
   return static_cast<Word>(8 * g.text_size);
 }
 

@@ -18,19 +18,10 @@ using Shortint = std::int8_t;
 
 namespace cp862 {
 
-// A compile-time UTF-8 literal. N counts the terminating zero.
-template <std::size_t N>
-struct Utf8Literal {
-  char bytes[N]{};
-  constexpr Utf8Literal(const char (&s)[N]) {
-    for (std::size_t i = 0; i < N; ++i) bytes[i] = s[i];
-  }
-};
-
-// Decodes one UTF-8 sequence at s[i]; returns the code point and advances i.
-// A sequence cut short ends at the first byte that does not continue it, so
-// a zero-terminated text is never read past its end.
-constexpr char32_t decode_utf8(const char* s, std::size_t& i) {
+// Decodes one UTF-8 sequence at s[i] of a text of n bytes; returns the code
+// point and advances i. A sequence cut short ends at the first byte that does
+// not continue it, so the text is never read past its end.
+constexpr char32_t decode_utf8(const char* s, std::size_t n, std::size_t& i) {
   auto b = static_cast<unsigned char>(s[i]);
   if (b < 0x80) {
     ++i;
@@ -39,7 +30,7 @@ constexpr char32_t decode_utf8(const char* s, std::size_t& i) {
   int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
   char32_t cp = b & (0x3F >> extra);
   ++i;
-  for (int k = 0; k < extra && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80; ++k)
+  for (int k = 0; k < extra && i < n && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80; ++k)
     cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
   return cp;
 }
@@ -52,37 +43,37 @@ constexpr int to_byte(char32_t cp) {
   return -1;
 }
 
-template <Utf8Literal L>
-struct Encoded {
-  static constexpr std::size_t count() {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i + 1 < sizeof(L.bytes);) {
-      decode_utf8(L.bytes, i);
-      ++n;
+// A screen text converted at compile time, held by value: at most 255 bytes,
+// like the program's strings. It is a temporary at its call site, so it
+// converts to a view only for the call it is passed to, and to a PString to
+// be kept.
+class Text {
+ public:
+  static constexpr std::size_t kCapacity = 255;
+
+  consteval Text(const char* s, std::size_t n) {
+    for (std::size_t i = 0; i < n;) {
+      int b = to_byte(decode_utf8(s, n, i));
+      // Throwing is not a constant expression: either is a compile error.
+      if (b < 0) throw "character has no CP862 code";
+      if (size_ == kCapacity) throw "text longer than 255 bytes";
+      bytes_[size_++] = static_cast<char>(b);
     }
-    return n;
   }
-  struct Bytes {
-    char data[count() + 1]{};
-  };
-  static constexpr Bytes make() {
-    Bytes out{};
-    std::size_t n = 0;
-    for (std::size_t i = 0; i + 1 < sizeof(L.bytes);) {
-      int b = to_byte(decode_utf8(L.bytes, i));
-      if (b < 0) throw "character has no CP862 code";  // a compile error in constant evaluation
-      out.data[n++] = static_cast<char>(b);
-    }
-    return out;
-  }
-  static constexpr Bytes value = make();
+  constexpr std::string_view view() const& { return {bytes_, size_}; }
+  constexpr operator std::string_view() const& { return view(); }
+  operator std::string() const { return std::string(bytes_, size_); }
+  constexpr std::size_t size() const { return size_; }
+
+ private:
+  char bytes_[kCapacity]{};
+  std::size_t size_{0};
 };
 
 }  // namespace cp862
 
-template <cp862::Utf8Literal L>
-constexpr std::string_view operator""_cp() {
-  return {cp862::Encoded<L>::value.data, cp862::Encoded<L>::count()};
+consteval cp862::Text operator""_cp(const char* s, std::size_t n) {
+  return cp862::Text(s, n);
 }
 
 // Pascal's string of at most 255 bytes; program strings are plain byte strings.

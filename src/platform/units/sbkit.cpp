@@ -41,8 +41,14 @@ void trace_call(const char* name, std::initializer_list<long> args, std::optiona
   if (!platform::trace_enabled()) return;
   std::string line = "KIT ";
   line += name;
-  for (long a : args) line += " " + std::to_string(a);
-  if (result) line += " = " + std::to_string(*result);
+  for (long a : args) {
+    line += ' ';
+    line += std::to_string(a);
+  }
+  if (result) {
+    line += " = ";
+    line += std::to_string(*result);
+  }
   platform::trace(line);
 }
 

@@ -1,0 +1,6 @@
+// The quick exercises game: main menu key '0'. Small sums in coloured boxes
+// at random places, each visible for a time set by the chosen speed, answered
+// with one digit key; returns once the final score has been acknowledged.
+#pragma once
+
+void QUICKEX();

@@ -1,0 +1,12 @@
+// SIGINT and SIGTERM end the run as closing the window does: at the next
+// wait point, with exit code 0, so that the trace gets its EXIT line and a
+// WAV file its final sizes.
+#pragma once
+
+namespace platform {
+
+// Installs the handlers; a second signal of the same kind kills at once.
+void catch_stop_signals();
+bool stop_requested();
+
+}  // namespace platform

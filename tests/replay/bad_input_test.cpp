@@ -1,0 +1,147 @@
+// Bad input, outputs that cannot be written, and stop signals: each run ends
+// with its documented exit code and one clear line, never with a crash.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "run_kalvo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string first_line(const std::string& text) {
+  return text.substr(0, text.find('\n'));
+}
+
+std::string repeated(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+void tiles_as_directories(const std::string& dir) {
+  for (int n = 1; n <= 36; ++n) {
+    std::string tile = dir + "/pc" + std::to_string(n) + ".dat";
+    fs::remove(tile);
+    fs::create_directory(tile);
+  }
+}
+
+struct BadInput {
+  const char* name;
+  std::string keys;
+  std::vector<std::string> args;
+  void (*spoil)(const std::string& data_dir);
+  int exit_code;
+  std::string first_line;  // of standard error; DIR stands for the run's directory
+};
+
+TEST(BadInput, EndsWithItsExitCodeAndOneLine) {
+  const std::string longest_wait = "<wait 1000000000> ";
+  const BadInput cases[] = {
+      // A directory does not open, as on DOS: the title shows no pictures.
+      {"tile files that are directories", "2 <Esc>", {}, tiles_as_directories, 0, ""},
+      {"--keys names a directory",
+       "",
+       {"--keys", "."},
+       nullptr,
+       2,
+       "kalvo: .: cannot read: Is a directory"},
+      {"--keys names an endless file",
+       "",
+       {"--keys", "/dev/zero"},
+       nullptr,
+       2,
+       "kalvo: /dev/zero: longer than 1048576 bytes"},
+      {"--data too long for a path",
+       "2 <Esc>",
+       {"--data", std::string(5000, 'd')},
+       nullptr,
+       2,
+       "kalvo: no data directory " + std::string(5000, 'd')},
+      // Eight years of waiting, over in a moment.
+      {"eight longest waits", repeated(longest_wait, 8) + "2 <Esc>", {}, nullptr, 0, ""},
+      {"waits beyond 31 years",
+       repeated(longest_wait, 1001),
+       {},
+       nullptr,
+       2,
+       "kalvo: DIR/keys.txt:1:18001: the waits add up to more than 1000000000000 ms"},
+      {"--shot-dir is a file",
+       "2 <shot s> <Esc>",
+       {"--shot-dir", "keys.txt"},
+       nullptr,
+       2,
+       "kalvo: cannot save picture: keys.txt/s.png: Not a directory"},
+      {"--trace on a full disk",
+       "2 <Esc>",
+       {"--trace", "/dev/full"},
+       nullptr,
+       2,
+       "kalvo: cannot write the trace /dev/full: No space left on device"},
+  };
+  for (const BadInput& c : cases) {
+    SCOPED_TRACE(c.name);
+    replay::RunOptions o;
+    o.keys = c.keys;
+    o.args = c.args;
+    if (c.spoil != nullptr) {
+      o.data_dir = replay::copy_of_data();
+      c.spoil(o.data_dir);
+    }
+    auto run = replay::run_kalvo(o);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+    std::string line = first_line(run.err);
+    if (auto at = line.find(run.dir); at != std::string::npos)
+      line.replace(at, run.dir.size(), "DIR");
+    EXPECT_EQ(line, c.first_line);
+    if (c.exit_code == 0) {
+      EXPECT_EQ(run.events().back(), "EXIT 0");
+    }
+  }
+}
+
+std::uint32_t u32_at(const std::string& bytes, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+  return v;
+}
+
+// A stop signal ends the run as closing the window does, in the middle of a
+// wait that would otherwise last for days.
+TEST(BadInput, StopSignalsEndTheRunLikeAClosedWindow) {
+  struct Case {
+    const char* name;
+    bool window;
+    int signal;
+  } cases[] = {{"SIGTERM to the window", true, SIGTERM}, {"SIGINT headless", false, SIGINT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    replay::RunOptions o;
+    o.window = c.window;
+    if (c.window) o.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
+    o.keys = "2 <wait 1000000000> <Esc>";
+    if (!c.window) o.wav = "out.wav";
+    o.stop_signal = c.signal;
+    o.stop_after_ms = 1000;
+    auto run = replay::run_kalvo(o);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    ASSERT_FALSE(run.trace.empty());
+    EXPECT_EQ(run.events().back(), "EXIT 0");
+    EXPECT_LT(std::stol(run.trace.back()), 1000000000L);
+    if (c.window) continue;
+    std::ifstream in(run.dir + "/out.wav", std::ios::binary);
+    std::string wav((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_EQ(u32_at(wav, 4), wav.size() - 8);    // RIFF size
+    EXPECT_EQ(u32_at(wav, 40), wav.size() - 44);  // data size
+  }
+}
+
+}  // namespace
