@@ -39,7 +39,8 @@ fetch() {
   name=${1%%=*}
   dir=$(find "$cache/src" -maxdepth 1 -type d -name "$name-*" | head -n 1)
   if [ -z "$dir" ]; then
-    [ -f "$cache/apt/lists.done" ] || { apt_private update -qq && touch "$cache/apt/lists.done"; }
+    # Fresh lists for every fetch: a point release replaces the files they name.
+    apt_private update -qq
     (cd "$cache/src" && apt_private source -qq "$1" >/dev/null)
     dir=$(find "$cache/src" -maxdepth 1 -type d -name "$name-*" | head -n 1)
   fi
