@@ -5,8 +5,9 @@
 #   bench/window_cpu.sh [BUILD_DIR] [SECONDS]
 # Scenarios: the main menu once the title tune has stopped, the main menu while the title tune
 # plays on the FM chip, the answer field's blinking cursor, the quick game polling the
-# keyboard between its delays, and the multiplication and division screens waiting for an answer
-# once the cursor stands still.
+# keyboard between its delays, the number, relation, multiplication and division
+# screens waiting for an answer once the cursor stands still, and the column
+# tutor's blinking marker and answer line.
 set -eu
 build=${1:-build}
 seconds=${2:-10}
@@ -49,3 +50,9 @@ measure "multiplication example, waiting" "2 <wait 4000> 5 <wait 300> 3" 8
 measure "multiplication practice, answer typed" "2 <wait 4000> 5 <wait 300> 6 <wait 300> 1" 8
 measure "division example, waiting" "2 <wait 4000> 6 <wait 300> 3" 8
 measure "division practice, answer typed" "2 <wait 4000> 6 <wait 300> 6 <wait 300> 1" 8
+measure "column tutor, digit marker blinking" "2 <wait 6000> 8 1 1 2 x" 8
+measure "column tutor, answer line blinking" "2 <wait 6000> 8 1 1 2 1" 8
+measure "numbers, one-key answer" "2 <wait 4000> 1 <wait 300> 5" 8
+measure "numbers, typed answer, no blink" "2 <wait 4000> 1 <wait 300> 6 <wait 300> 1" 8
+measure "relation of pictures, sign" "2 <wait 4000> 2 <wait 300> 2" 8
+measure "relation of sums, sign" "2 <wait 4000> 9" 8

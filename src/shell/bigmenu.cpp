@@ -3,6 +3,7 @@
 #include "platform/units/runtime.h"
 #include "shell/kalvo.h"
 #include "shell/kl1var.h"
+#include "tutor/ukl1.h"
 
 void BIGMENU() {
   CHB = '1';
@@ -19,8 +20,10 @@ void BIGMENU() {
     CHB = READKEY();
     CLEARDEVICE();
     Randomize();
-    // The column tutors behind '1' and '2' are not part of this build yet;
-    // their keys redraw the sub-menu like any other.
+    if (CHB == '1')
+      ADD2();
+    else if (CHB == '2')
+      SUB2();
   }
   CHB = '1';
   CH = '1';

@@ -37,3 +37,13 @@ namespace KL1VAR {
 const PString GOOD{"הפי"_cp};
 const PString BAD{"יוגש"_cp};
 }  // namespace KL1VAR
+
+// Column tutor.
+PString HDR1;
+Integer Q1 = 0, Q2 = 0;
+PString STN1, STN2, STN3;
+Integer GXX1 = 0, GYY1 = 0;
+Integer J11 = 0, J22 = 0;
+
+// Relation between expressions.
+Integer K4 = 0;

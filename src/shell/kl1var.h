@@ -57,3 +57,14 @@ namespace KL1VAR {
 extern const PString GOOD;  // "nice"
 extern const PString BAD;   // "wrong"
 }  // namespace KL1VAR
+
+// Column tutor: the exercise header, the level and range, the operands'
+// texts, the current text cell (in half cells) and the borrow explanation.
+extern PString HDR1;
+extern Integer Q1, Q2;
+extern PString STN1, STN2, STN3;
+extern Integer GXX1, GYY1;
+extern Integer J11, J22;
+
+// Relation between expressions: the fourth addend, beside K1 to K3.
+extern Integer K4;

@@ -3,6 +3,7 @@
 #include "modes/addsub.h"
 #include "modes/missnm.h"
 #include "modes/muldiv.h"
+#include "modes/numrel.h"
 #include "modes/quickex.h"
 #include "platform/units/graph.h"
 #include "shell/kalvo.h"
@@ -35,6 +36,12 @@ void DRAW_MAIN_MENU() {
 
 void RUN_ACTIVITY(char key) {
   switch (key) {
+    case '1':
+      NMREC();
+      break;
+    case '2':
+      RELPIC();
+      break;
     case '3':
       ADDPIC();
       break;
@@ -52,6 +59,9 @@ void RUN_ACTIVITY(char key) {
       break;
     case '8':
       BIGMENU();
+      break;
+    case '9':
+      RELEXP();
       break;
     case '0':
       QUICKEX();

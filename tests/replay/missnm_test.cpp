@@ -25,6 +25,14 @@ using replay::Screen;
 
 namespace {
 
+// The shot after answer i. Appended rather than prefixed: GCC 12 at -O3 warns
+// falsely (-Wrestrict) about a string inserted in front of another.
+std::string answered_shot(int i) {
+  std::string name = "a";
+  name += std::to_string(i);
+  return name;
+}
+
 // Silent mode, a moment for the title, then the activity.
 const std::string kStart = "2 <wait 1000> 7 ";
 constexpr int kRecord = 128;
@@ -208,7 +216,7 @@ TEST(MissingNumber, CloudSlidesRightThenBackThenRightAgain) {
   const int kPart = 106, kPartHigh = 109;  // (235, 20)-(340, 128)
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE("exercise " + std::to_string(i + 1));
-    Screen s = load_screen(run.shot("a" + std::to_string(i)));
+    Screen s = load_screen(run.shot(answered_shot(i)));
     bool right = i % 2 == 0;
     EXPECT_TRUE(same_pixels(s, right ? 275 : 235, 20, start, 235, 20, kPart, kPartHigh));
     // Outside the part's path the picture is untouched; the path's sky is
@@ -233,7 +241,7 @@ TEST(MissingNumber, TypedKeyJudgedAndTheAnswerShown) {
   int additions = 0, zeros = 0;
   for (int i = 0; i < kExercises; ++i) {
     SCOPED_TRACE("exercise " + std::to_string(i + 1));
-    Answered a = read_answered(load_screen(letters.shot("a" + std::to_string(i))));
+    Answered a = read_answered(load_screen(letters.shot(answered_shot(i))));
     seen.push_back(a);
     ASSERT_TRUE(a.sign == '+' || a.sign == '-') << a.sign;
     ASSERT_TRUE(std::isdigit(a.first) && std::isdigit(a.answer)) << a.first << a.answer;
@@ -270,7 +278,7 @@ TEST(MissingNumber, TypedKeyJudgedAndTheAnswerShown) {
   ASSERT_EQ(judged.size(), static_cast<std::size_t>(kExercises));
   for (int i = 0; i < kExercises; ++i) {
     SCOPED_TRACE("exercise " + std::to_string(i + 1));
-    Answered a = read_answered(load_screen(typed.shot("a" + std::to_string(i))));
+    Answered a = read_answered(load_screen(typed.shot(answered_shot(i))));
     EXPECT_EQ(a.sign, seen[i].sign);
     EXPECT_EQ(a.first, seen[i].first);
     EXPECT_EQ(a.result, seen[i].result);

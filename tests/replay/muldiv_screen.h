@@ -17,16 +17,6 @@ inline bool lit(const Screen& s, int x, int y) {
          s.rgb[static_cast<std::size_t>(y * s.width + x)] != 0;
 }
 
-// The printable characters of a line drawn in `colour` in DefaultFont at
-// `size` with its top-left corner at (x, y), up to `count` characters,
-// trailing blanks cut; a cell that matches no character reads as '?'.
-inline std::string read_text(const Screen& s, int x, int y, int size, int count, Word colour) {
-  std::string out;
-  for (int k = 0; k < count; ++k)
-    out += char_at(s, x + 8 * size * k, y, size, platform::kPalette[colour]);
-  return out.substr(0, out.find_last_not_of(' ') + 1);
-}
-
 // The tile grid from the top-left corner: its rows and columns, whether the
 // tiles form a full rectangle, and whether the band between the bottom tile
 // row and the caption stays black.

@@ -6,9 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "addsub_screen.h"
 #include "platform/machine/machine.h"
+#include "platform/screen/framebuffer.h"
 #include "platform/units/graph.h"
 
 namespace replay {
@@ -53,6 +55,26 @@ inline char char_at(const Screen& s, int x, int y, int size, std::uint32_t rgb) 
   for (int c = ' '; c <= '~'; ++c)
     if (font_glyph(static_cast<unsigned char>(c)) == g) return static_cast<char>(c);
   return '?';
+}
+
+// The printable characters of a line drawn in `colour` in DefaultFont at
+// `size` with its top-left corner at (x, y), up to `count` characters,
+// trailing blanks cut; a cell that matches no character reads as '?'.
+inline std::string read_text(const Screen& s, int x, int y, int size, int count, Word colour) {
+  std::string out;
+  for (int k = 0; k < count; ++k)
+    out += char_at(s, x + 8 * size * k, y, size, platform::kPalette[colour]);
+  return out.substr(0, out.find_last_not_of(' ') + 1);
+}
+
+// Whether the CP862 text stands drawn in `colour` at (x, y), every cell of
+// it, blanks and Hebrew letters too.
+inline bool text_is(const Screen& s, int x, int y, int size, std::string_view text, Word colour) {
+  for (std::size_t k = 0; k < text.size(); ++k)
+    if (glyph_at(s, x + 8 * size * static_cast<int>(k), y, size, platform::kPalette[colour]) !=
+        font_glyph(static_cast<unsigned char>(text[k])))
+      return false;
+  return true;
 }
 
 }  // namespace replay

@@ -138,10 +138,10 @@ class Window final : public Display, public KeySource {
             if (!kInPage) toggle_fullscreen();
             break;
           }
-          translate_key_down(e.key.keysym, queue);
+          keys_.key_down(e.key.keysym, queue);
           break;
         case SDL_TEXTINPUT:
-          translate_text(e.text.text, queue);
+          keys_.text(e.text.text, queue);
           break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -214,6 +214,7 @@ class Window final : public Display, public KeySource {
   bool full_refresh_{true};
   int last_w_{0}, last_h_{0};
   std::chrono::steady_clock::time_point last_pump_{};
+  KeyTranslator keys_;
 };
 
 class WindowBackend final : public Backend {

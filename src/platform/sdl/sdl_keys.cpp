@@ -6,7 +6,32 @@
 
 namespace platform {
 
-void translate_key_down(const SDL_Keysym& key, KeyQueue& queue) {
+namespace {
+
+bool hebrew_letter(SDL_Keycode sym) {
+  return sym >= 0x05D0 && sym <= 0x05EA;
+}
+
+// The sign on a key of the US layout, unshifted and shifted; 0 for a key
+// that is not one of the sign keys.
+char sign_by_position(SDL_Scancode scancode, bool shift) {
+  switch (scancode) {
+    case SDL_SCANCODE_COMMA:
+      return shift ? '<' : ',';
+    case SDL_SCANCODE_PERIOD:
+      return shift ? '>' : '.';
+    case SDL_SCANCODE_EQUALS:
+      return shift ? '+' : '=';
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+void KeyTranslator::key_down(const SDL_Keysym& key, KeyQueue& queue) {
+  // Every key press sends its own text after it, if any.
+  drop_next_text_ = false;
   switch (key.sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
@@ -42,11 +67,21 @@ void translate_key_down(const SDL_Keysym& key, KeyQueue& queue) {
   }
   if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10)
     return queue.push_extended(static_cast<std::uint8_t>(59 + (key.sym - SDLK_F1)));
+  // With Ctrl, Alt or the system key held the layout types no text either.
+  if (hebrew_letter(key.sym) && (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
+    if (char sign = sign_by_position(key.scancode, (key.mod & KMOD_SHIFT) != 0)) {
+      queue.push_char(static_cast<std::uint8_t>(sign));
+      drop_next_text_ = true;
+    }
+  }
 }
 
-void translate_text(const char* utf8, KeyQueue& queue) {
+void KeyTranslator::text(const char* utf8, KeyQueue& queue) {
   const std::size_t n = std::strlen(utf8);
-  for (std::size_t i = 0; i < n;) {
+  std::size_t i = 0;
+  if (drop_next_text_ && n > 0) cp862::decode_utf8(utf8, n, i);
+  drop_next_text_ = false;
+  while (i < n) {
     char32_t cp = cp862::decode_utf8(utf8, n, i);
     // Printable ASCII and the Hebrew letters; anything else types nothing.
     int code = cp >= 0x20 && cp < 0x7F ? static_cast<int>(cp) : cp < 0x80 ? -1 : cp862::to_byte(cp);
