@@ -124,6 +124,16 @@ async function typeKeys(page, keys) {
   for (const k of keys) await page.keyboard.press(k);
 }
 
+// One key of a layout that playwright's keyboard does not know.
+async function layoutKey(cdp, key, shift = false) {
+  const shiftKey = { key: 'Shift', code: 'ShiftLeft', windowsVirtualKeyCode: 16 };
+  const send = (type, k, extra = {}) => cdp.send('Input.dispatchKeyEvent', { type, ...k, ...extra });
+  if (shift) await send('rawKeyDown', shiftKey, { modifiers: 8 });
+  await send('keyDown', key, { text: key.key, modifiers: shift ? 8 : 0 });
+  await send('keyUp', key, { modifiers: shift ? 8 : 0 });
+  if (shift) await send('keyUp', shiftKey);
+}
+
 // CPU seconds of the whole browser (every process it started) and of the
 // page's main thread, over `ms` of wall time, as percentages of one core.
 function processTreeTicks(rootPid) {
@@ -248,11 +258,13 @@ async function main() {
     await page.waitForFunction(() => document.fullscreenElement == null, null, { timeout: 5000 });
 
     // A letter of a Hebrew layout reaches the program as its CP862 code
-    // (alef, 128); the main menu takes no letter and stays as it is.
-    // The key T of a Hebrew layout types alef.
-    const alef = { key: '\u05d0', code: 'KeyT', windowsVirtualKeyCode: 84 };
-    await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', text: alef.key, ...alef });
-    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...alef });
+    // (alef, 128); the main menu takes neither letters nor signs and stays.
+    // On the Israeli layout T types alef; ',' types tav and, with Shift, a
+    // mirrored '>': the sign key types ',' and '<' by position, as on the
+    // desktop.
+    await layoutKey(cdp, { key: '\u05d0', code: 'KeyT', windowsVirtualKeyCode: 84 });
+    await layoutKey(cdp, { key: '\u05ea', code: 'Comma', windowsVirtualKeyCode: 188 });
+    await layoutKey(cdp, { key: '>', code: 'Comma', windowsVirtualKeyCode: 188 }, true);
     await sleep(300);
     await expectScreen(page, 'main_menu');
     await typeKeys(page, ['Escape']);
@@ -269,7 +281,7 @@ async function main() {
       .split('\n').map((l) => l.replace(/^\S+ /, ''));
     const count = (e) => trace.filter((l) => l === e).length;
     const keys = trace.filter((l) => l.startsWith('KEY ')).map((l) => Number(l.slice(4)));
-    const typed = [...'1321', ...String(sum1), '\r', '\r', ...String(sum2 + 1), '\r', '\x1b', '\x1b', '\u0080', '\x1b']
+    const typed = [...'1321', ...String(sum1), '\r', '\r', ...String(sum2 + 1), '\r', '\x1b', '\x1b', '\u0080', ',', '<', '\x1b']
       .map((c) => c.charCodeAt(0));
     if (JSON.stringify(keys) !== JSON.stringify(typed)) fail(`keys ${keys} reached the program, not ${typed}`);
     if (count('SOUND 204') !== 1) fail(`${count('SOUND 204')} praises`);

@@ -19,6 +19,7 @@
 #include "sdl_audio.h"
 #include "sdl_keys.h"
 #include "web_clock.h"
+#include "web_keys.h"
 
 namespace platform {
 namespace {
@@ -138,7 +139,7 @@ class Window final : public Display, public KeySource {
             if (!kInPage) toggle_fullscreen();
             break;
           }
-          keys_.key_down(e.key.keysym, queue);
+          keys_.key_down(named_by_layout(e.key.keysym), queue);
           break;
         case SDL_TEXTINPUT:
           keys_.text(e.text.text, queue);
