@@ -5,18 +5,22 @@
 #   scripts/deps.sh          what building and running needs
 #   scripts/deps.sh --tests  also what the tests and benchmarks need
 #   scripts/deps.sh --fuzz   also what the fuzz targets need
+#   scripts/deps.sh --web    what the browser build needs (scripts/web.sh)
+#   scripts/deps.sh --web-test  also what its browser test needs
 set -eu
 
 packages="g++ cmake ninja-build pkg-config libsdl2-dev libadplug-dev libpng-dev"
-if [ "${1:-}" = "--tests" ]; then
-  packages="$packages libgtest-dev googletest libbenchmark-dev clang libx11-dev xvfb"
-fi
-if [ "${1:-}" = "--fuzz" ]; then
-  packages="$packages clang"
-fi
+case "${1:-}" in
+  --tests) packages="$packages libgtest-dev googletest libbenchmark-dev clang libx11-dev xvfb" ;;
+  --fuzz) packages="$packages clang" ;;
+  --web) packages="cmake ninja-build pkg-config emscripten dpkg-dev" ;;
+  --web-test) packages="cmake ninja-build pkg-config emscripten dpkg-dev chromium npm" ;;
+esac
 
 missing=""
 for p in $packages; do
+  # A Node.js from elsewhere brings its own npm (and conflicts with Debian's).
+  [ "$p" = npm ] && command -v npm >/dev/null 2>&1 && continue
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   case "$status" in
     *"install ok installed"*) ;;

@@ -18,6 +18,8 @@
 #include "platform/screen/framebuffer.h"
 #include "sdl_audio.h"
 #include "sdl_keys.h"
+#include "web_clock.h"
+#include "web_keys.h"
 
 namespace platform {
 namespace {
@@ -64,6 +66,15 @@ class RealClock final : public Clock {
   std::chrono::steady_clock::time_point start_{std::chrono::steady_clock::now()};
 };
 
+// In a browser page the page itself scales the canvas and goes full screen.
+#ifdef __EMSCRIPTEN__
+using BackendClock = WebClock;
+constexpr bool kInPage = true;
+#else
+using BackendClock = RealClock;
+constexpr bool kInPage = false;
+#endif
+
 class Window final : public Display, public KeySource {
  public:
   ~Window() override {
@@ -74,7 +85,7 @@ class Window final : public Display, public KeySource {
     SDL_Rect usable{0, 0, 640, 480};
     SDL_GetDisplayUsableBounds(0, &usable);
     // The title bar takes a little of the usable height.
-    int scale = std::max(1, std::min(usable.w / 640, (usable.h - 32) / 480));
+    int scale = kInPage ? 1 : std::max(1, std::min(usable.w / 640, (usable.h - 32) / 480));
     window_ = SDL_CreateWindow("KALVO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
                                480 * scale, SDL_WINDOW_SHOWN);
     if (window_ == nullptr) {
@@ -125,10 +136,10 @@ class Window final : public Display, public KeySource {
           throw ProgramExit{0};
         case SDL_KEYDOWN:
           if (e.key.keysym.sym == SDLK_F11) {
-            toggle_fullscreen();
+            if (!kInPage) toggle_fullscreen();
             break;
           }
-          keys_.key_down(e.key.keysym, queue);
+          keys_.key_down(named_by_layout(e.key.keysym), queue);
           break;
         case SDL_TEXTINPUT:
           keys_.text(e.text.text, queue);
@@ -217,12 +228,13 @@ class WindowBackend final : public Backend {
   bool open(std::string& error) {
     // Without a desktop to show the window on, SDL would probe its other
     // drivers noisily and end on one that shows nothing.
-    if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && SDL_getenv("DISPLAY") == nullptr &&
+    if (!kInPage && SDL_getenv("SDL_VIDEODRIVER") == nullptr && SDL_getenv("DISPLAY") == nullptr &&
         SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
       error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
       return false;
     }
-    if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr)
+    if (!kInPage && SDL_getenv("SDL_VIDEODRIVER") == nullptr &&
+        SDL_getenv("WAYLAND_DISPLAY") == nullptr)
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -252,7 +264,7 @@ class WindowBackend final : public Backend {
   AudioSink& audio() override { return *audio_; }
 
  private:
-  RealClock clock_;
+  BackendClock clock_;
   std::unique_ptr<Window> window_;
   std::unique_ptr<AudioSink> audio_;
 };

@@ -1,0 +1,129 @@
+#!/bin/sh
+# Builds KALVO for a web browser: build-web/site/ then holds kalvo.html with
+# its .js, .wasm and .data, ready for any static web server.
+#   scripts/web.sh         build the page
+#   scripts/web.sh --test  build it and play it through headless Chromium
+# The libraries it links (SDL, libpng, zlib, AdPlug's OPL emulator) are built
+# once from their Debian source packages into a cache outside this tree:
+# ${KALVO_WEB_CACHE:-~/.cache/kalvo-web}.
+set -eu
+cd "$(dirname "$0")/.."
+tree=$(pwd)
+test_too=false
+[ "${1:-}" = "--test" ] && test_too=true
+
+if $test_too; then scripts/deps.sh --web-test; else scripts/deps.sh --web; fi
+
+cache=${KALVO_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kalvo-web}
+prefix=$cache/prefix
+jobs=${KALVO_JOBS:-6}
+# Debian's emscripten finds its JavaScript packages only through NODE_PATH.
+export NODE_PATH=/usr/share/nodejs
+export KALVO_WEB_PREFIX="$prefix"
+mkdir -p "$cache/src" "$prefix/include" "$prefix/lib/pkgconfig"
+
+# The source packages come through a private apt configuration, so the
+# system's own sources and lists stay as they are.
+apt_private() {
+  mkdir -p "$cache/apt/lists/partial" "$cache/apt/archives/partial"
+  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main" \
+    >"$cache/apt/sources.list"
+  set -- -o Dir::Etc::SourceList="$cache/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null \
+    -o Dir::State::Lists="$cache/apt/lists" -o Dir::Cache="$cache/apt" "$@"
+  [ "$(id -u)" -eq 0 ] && set -- -o APT::Sandbox::User=root "$@"
+  apt-get "$@"
+}
+
+# Unpacks a source package (name, or name=version) once; prints its folder.
+fetch() {
+  name=${1%%=*}
+  dir=$(find "$cache/src" -maxdepth 1 -type d -name "$name-*" | head -n 1)
+  if [ -z "$dir" ]; then
+    # Fresh lists for every fetch: a point release replaces the files they name.
+    apt_private update -qq
+    (cd "$cache/src" && apt_private source -qq "$1" >/dev/null)
+    dir=$(find "$cache/src" -maxdepth 1 -type d -name "$name-*" | head -n 1)
+  fi
+  echo "$dir"
+}
+
+# Compiles C or C++ sources of a folder into one static library.
+archive() {
+  lib=$1 dir=$2
+  shift 2
+  objs=""
+  mkdir -p "$cache/obj/$lib"
+  for f in "$@"; do
+    o="$cache/obj/$lib/$(basename "$f").o"
+    case "$f" in
+      *.c) emcc -O2 $cflags -c "$dir/$f" -o "$o" ;;
+      *) em++ -O2 $cflags -c "$dir/$f" -o "$o" ;;
+    esac
+    objs="$objs $o"
+  done
+  rm -f "$prefix/lib/lib$lib.a"
+  emar rcs "$prefix/lib/lib$lib.a" $objs
+}
+
+if [ ! -f "$prefix/zlib.done" ]; then
+  d=$(fetch zlib=1:1.2.13.dfsg-1)
+  cflags="-DHAVE_UNISTD_H -DHAVE_STDARG_H"
+  archive z "$d" adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c gzread.c gzwrite.c \
+    infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c
+  cp "$d/zlib.h" "$d/zconf.h" "$prefix/include/"
+  touch "$prefix/zlib.done"
+fi
+
+if [ ! -f "$prefix/png.done" ]; then
+  d=$(fetch libpng1.6)
+  cp "$d/scripts/pnglibconf.h.prebuilt" "$d/pnglibconf.h"
+  cflags="-I$prefix/include"
+  archive png16 "$d" png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c \
+    pngrtran.c pngrutil.c pngset.c pngtrans.c pngwio.c pngwrite.c pngwtran.c pngwutil.c
+  cp "$d/png.h" "$d/pngconf.h" "$d/pnglibconf.h" "$prefix/include/"
+  touch "$prefix/png.done"
+fi
+
+# Of AdPlug the program uses only the Nuked OPL3 emulator behind CNemuopl.
+if [ ! -f "$prefix/adplug.done" ]; then
+  d=$(fetch adplug)/src
+  cflags=""
+  archive adplug "$d" nukedopl.c nemuopl.cpp
+  mkdir -p "$prefix/include/adplug"
+  cp "$d/nemuopl.h" "$d/opl.h" "$d/nukedopl.h" "$prefix/include/adplug/"
+  cat >"$prefix/lib/pkgconfig/adplug.pc" <<EOF
+prefix=$prefix
+Name: adplug
+Description: AdPlug's OPL emulators, built for the browser
+Version: 2.3.3
+Cflags: -I\${prefix}/include
+Libs: -L\${prefix}/lib -ladplug
+EOF
+  touch "$prefix/adplug.done"
+fi
+
+if [ ! -f "$prefix/sdl.done" ]; then
+  d=$(fetch libsdl2)
+  emcmake cmake -S "$d" -B "$cache/obj/sdl" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF >/dev/null
+  cmake --build "$cache/obj/sdl" -j "$jobs" >/dev/null
+  cmake --install "$cache/obj/sdl" >/dev/null
+  touch "$prefix/sdl.done"
+fi
+
+cmake -S . -B build-web -G Ninja -DCMAKE_TOOLCHAIN_FILE="$tree/web/toolchain.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DKALVO_WERROR=ON -DKALVO_TESTS=OFF -DKALVO_BENCHMARKS=OFF >/dev/null
+cmake --build build-web -j "$jobs"
+echo "kalvo: the page is in $tree/build-web/site (serve it, then open kalvo.html)"
+
+if $test_too; then
+  # playwright-core drives the system's Chromium; it downloads no browser.
+  # 1.61 is its last release that runs on Debian 12's Node.js 18.
+  playwright=1.61.1
+  npm_dir=$cache/npm-$playwright
+  if [ ! -d "$npm_dir/node_modules/playwright-core" ]; then
+    mkdir -p "$npm_dir"
+    npm install --silent --no-audit --no-fund --prefix "$npm_dir" "playwright-core@$playwright"
+  fi
+  NODE_PATH="$npm_dir/node_modules" node tests/web/browser_test.js build-web/site tests/golden build-web/browser-test
+fi
