@@ -1,9 +1,10 @@
 #!/bin/sh
 # The window backend under ThreadSanitizer: the program thread hands sound
 # to the audio device's thread while the title tune plays on the sound card
-# and on the speaker, the feedback beeps and a clip is spoken, and the quick
-# game polls the keyboard. SDL's dummy drivers, so no display or sound card is needed.
-# Any report fails the run.
+# and on the speaker, the feedback beeps and a clip is spoken, the quick game
+# polls the keyboard, and a stop signal ends a run with the tune playing.
+# SDL's dummy drivers, so no display or sound card is needed. Any report, or
+# an exit code other than 0, fails the run.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -15,16 +16,16 @@ cmake --build build-tsan -j6 --target kalvo
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
+# A run that hangs must fail, not block CI.
+limit="timeout 120"
 run() {
   name=$1
   keys=$2
   shift 2
   printf '%s\n' "$keys" >"$work/$name.keys"
-  # A run that hangs must fail, not block CI; the script's last Escape ends
-  # the program at the main menu.
   failed=0
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
-    timeout 120 build-tsan/kalvo --keys "$work/$name.keys" --trace "$work/$name.trace" \
+    $limit build-tsan/kalvo --keys "$work/$name.keys" --trace "$work/$name.trace" \
     --shot-dir "$work" "$@" 2>"$work/$name.err" || failed=1
   grep -q ThreadSanitizer "$work/$name.err" && failed=1
   if [ $failed -ne 0 ]; then
@@ -44,4 +45,8 @@ run speaker "2 <wait 5000> x <Esc>" /S
 # The quick game polling the keyboard; every digit in turn finds the answer,
 # which is praised with its beeps.
 run quick "2 0 1 0 1 2 3 4 5 6 7 8 9 <wait 3000> <Esc> x <Esc>"
+# Stopped by SIGTERM while the tune plays at the main menu: the run ends
+# with 0 and the sound is silenced from the program thread.
+limit="timeout --preserve-status -k 10 -s TERM 5"
+run stopped "1"
 exit $status
