@@ -194,24 +194,22 @@ TEST_P(Soak, RandomKeysNeverCrashHangOrLoseTheWayOut) {
     o.args = {"--clock", r.clock};
     o.timeout_ms = kRunTimeoutMs;
     replay::Run run = replay::run_kalvo(o);
+    bool left_in_practice = false;
     if (run.exit_code == 3) {
       // Out of keys: once more, to see where it stands.
       o.keys += " <shot end>";
       replay::Run again = replay::run_kalvo(o);
-      if (again.exit_code == 3 && in_column_practice(again.shot("end"))) {
-        ++in_practice;
-        keys_taken += count_events(run, "KEY ");
-        continue;
-      }
+      left_in_practice = again.exit_code == 3 && in_column_practice(again.shot("end"));
     }
     const auto ev = run.events();
     std::string where;
-    bool ok = !run.timed_out && run.exit_code == 0 && !ev.empty() && ev.back() == "EXIT 0" &&
-              run.err.find("Sanitizer") == std::string::npos &&
+    bool ended = left_in_practice || (run.exit_code == 0 && !ev.empty() && ev.back() == "EXIT 0");
+    bool ok = !run.timed_out && ended && run.err.find("Sanitizer") == std::string::npos &&
               run.err.find("runtime error") == std::string::npos && time_runs_forward(run, where);
     ASSERT_TRUE(ok) << "exit " << run.exit_code << (run.timed_out ? " (hung)" : "")
                     << (where.empty() ? "" : "; time ran backwards at " + where) << "\n"
                     << replay_hint(r, run);
+    in_practice += left_in_practice;
     const int taken = count_events(run, "KEY ");
     praised[index % 10] += count_events(run, kPraise);
     corrected[index % 10] += count_events(run, kCorrection);
