@@ -110,13 +110,26 @@ struct SoakRun {
   std::uint32_t seed;
   std::string clock;
   std::string keys;
+  std::string dos_switch;  // empty: none
+  std::string blaster;     // empty: the default card
 };
 
 // Both sound modes and every main-menu key are taken in turn; the random
-// keys that follow wander on from there, to other activities as well.
+// keys that follow wander on from there, to other activities as well. Some
+// machines play the tune on the speaker, some have no card to speak with.
 SoakRun make_run(std::uint32_t seed, int index) {
   Dice dice(seed);
-  SoakRun r{seed, random_clock(dice), {}};
+  SoakRun r{seed, random_clock(dice), {}, {}, {}};
+  switch (dice.below(3)) {
+    case 1:
+      r.dos_switch = "/S";
+      break;
+    case 2:
+      r.blaster = "none";
+      break;
+    default:
+      break;
+  }
   std::ostringstream keys;
   keys << ((index / 10) % 2 == 0 ? "1" : "2") << " <wait 1000> " << index % 10;
   for (int i = 0; i < kKeysPerRun; ++i) {
@@ -167,8 +180,9 @@ bool in_column_practice(const std::string& shot) {
 
 std::string replay_hint(const SoakRun& r, const replay::Run& run) {
   std::ostringstream s;
-  s << "seed " << r.seed << "; replay with:\n  kalvo --headless --clock " << r.clock
-    << " --keys keys.txt   (the script is " << run.dir << "/keys.txt)\nkey script:\n"
+  s << "seed " << r.seed << "; replay with:\n  " << (r.blaster.empty() ? "" : "BLASTER=none ")
+    << "kalvo --headless --clock " << r.clock << " --keys keys.txt " << r.dos_switch
+    << "  (the script is " << run.dir << "/keys.txt)\nkey script:\n"
     << r.keys << "\nstderr:\n"
     << run.err;
   return s.str();
@@ -192,6 +206,8 @@ TEST_P(Soak, RandomKeysNeverCrashHangOrLoseTheWayOut) {
     replay::RunOptions o;
     o.keys = r.keys;
     o.args = {"--clock", r.clock};
+    if (!r.dos_switch.empty()) o.args.push_back(r.dos_switch);
+    if (!r.blaster.empty()) o.env["BLASTER"] = r.blaster;
     o.timeout_ms = kRunTimeoutMs;
     replay::Run run = replay::run_kalvo(o);
     bool left_in_practice = false;
