@@ -6,7 +6,7 @@
 #   scripts/deps.sh --tests  also what the tests and benchmarks need
 set -eu
 
-packages="g++ cmake ninja-build pkg-config libsdl2-dev libadplug-dev libpng-dev"
+packages="g++ cmake ninja-build pkg-config libsdl2-dev libx11-dev libadplug-dev libpng-dev"
 if [ "${1:-}" = "--tests" ]; then
   packages="$packages libgtest-dev googletest libbenchmark-dev"
 fi

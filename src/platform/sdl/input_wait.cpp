@@ -1,0 +1,73 @@
+#include "input_wait.h"
+
+#include <SDL_syswm.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace platform {
+namespace {
+
+// SDL's event wait counts whole milliseconds and may wake late, so without
+// a connection to poll the last stretch before a deadline is slept plainly.
+constexpr Micros kPreciseStretch = 2000;
+
+::Display* x_display(void* d) {
+  return static_cast<::Display*>(d);
+}
+
+}  // namespace
+
+InputWait::InputWait(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    display_ = info.info.x11.display;
+    fd_ = ConnectionNumber(info.info.x11.display);
+  }
+}
+
+// Events already read from the connection, by SDL or by Xlib while it waited
+// for a reply: no poll would see them.
+bool InputWait::queued() const {
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
+  return display_ != nullptr && XEventsQueued(x_display(display_), QueuedAlready) > 0;
+}
+
+bool InputWait::readable(Micros timeout) const {
+  pollfd p{fd_, POLLIN, 0};
+  timespec ts{static_cast<time_t>(timeout / 1000000), static_cast<long>(timeout % 1000000) * 1000};
+  return ppoll(&p, 1, &ts, nullptr) > 0;
+}
+
+void InputWait::sleep(Micros timeout) {
+  if (timeout <= 0) return;
+  if (fd_ >= 0) {
+    if (queued()) return;
+    // A sleep that ran its course saw nothing arrive; the pump that follows
+    // need not look again.
+    nothing_arrived_ = !readable(timeout);
+    return;
+  }
+  if (timeout > kPreciseStretch) {
+    int ms = static_cast<int>(std::min<Micros>((timeout - kPreciseStretch) / 1000, 100));
+    if (ms > 0) {
+      SDL_WaitEventTimeout(nullptr, ms);
+      return;
+    }
+  }
+  std::this_thread::sleep_for(std::chrono::microseconds(timeout));
+}
+
+bool InputWait::pump_could_fetch() {
+  if (fd_ < 0 || queued()) return true;
+  if (nothing_arrived_) {
+    nothing_arrived_ = false;
+    return false;
+  }
+  return readable(0);
+}
+
+}  // namespace platform
