@@ -67,10 +67,21 @@ Micros present_due() {
   return g_last_present + d->refresh_interval();
 }
 
-Micros earliest_due(Micros limit) {
-  Micros next = std::min(limit, present_due());
+Micros devices_due(Micros limit) {
+  Micros next = limit;
   for (TimedDevice* dev : g_devices) next = std::min(next, dev->next_due());
   return next;
+}
+
+Micros earliest_due(Micros limit) {
+  return std::min(devices_due(limit), present_due());
+}
+
+// A frame due shortly before a delay ends shows the same picture when the
+// delay ends (nothing draws during a delay): the cursor's 10 ms blink steps
+// then cost one wake-up each, not two.
+bool frame_can_wait(Micros due, Micros deadline) {
+  return due <= deadline && deadline - due <= g_machine.display->refresh_interval() / 2;
 }
 
 // A program that polls the keyboard again having done nothing since its last
@@ -142,6 +153,8 @@ void wait_until(WaitKind kind, Micros deadline) {
       if (t >= deadline) return;
     }
     Micros next = earliest_due(kind == WaitKind::kKey ? Clock::kForever : deadline);
+    if (kind == WaitKind::kDelay && next == present_due() && frame_can_wait(next, deadline))
+      next = devices_due(deadline);
     if (next == Clock::kForever && !person_at_keyboard()) end_of_script();
     // A device that is already due was just stepped; never spin on it.
     if (kind == WaitKind::kKey || spin)
