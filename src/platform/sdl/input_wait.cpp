@@ -46,9 +46,11 @@ void InputWait::sleep(Micros timeout) {
   if (timeout <= 0) return;
   if (fd_ >= 0) {
     if (queued()) return;
-    // A sleep that ran its course saw nothing arrive; the pump that follows
-    // need not look again.
+    // What arrived goes to SDL's queue at once, or every sleep until the next
+    // pump would end as soon as it began. A sleep that ran its course saw
+    // nothing arrive; the pump that follows need not look again.
     nothing_arrived_ = !readable(timeout);
+    if (!nothing_arrived_) SDL_PumpEvents();
     return;
   }
   if (timeout > kPreciseStretch) {

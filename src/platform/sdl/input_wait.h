@@ -17,7 +17,8 @@ class InputWait {
  public:
   explicit InputWait(SDL_Window* window);
 
-  // Sleeps up to `timeout` µs; returns early when input may have arrived.
+  // Sleeps up to `timeout` µs; returns early when input may have arrived,
+  // with SDL's queue holding it.
   void sleep(Micros timeout);
   // Whether an SDL_PumpEvents() could find anything, at the cost of at most
   // one system call.
