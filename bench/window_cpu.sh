@@ -55,10 +55,18 @@ measure() {
     [ -n "$pid" ] && break
     sleep 0.1
   done
-  [ -n "$pid" ] || { echo "kalvo did not start" >&2; exit 1; }
+  if [ -z "$pid" ]; then
+    printf '%-40s did not start\n' "$name"
+    return
+  fi
   sleep "$settle"
   thread_times "$pid" > "$work/before"
   sleep "$seconds"
+  if ! kill -0 "$pid" 2>/dev/null; then
+    printf '%-40s ended early\n' "$name"
+    wait "$runner" 2>/dev/null || true
+    return
+  fi
   thread_times "$pid" > "$work/after"
   rss=$(awk '/VmRSS/ {print $2}' /proc/"$pid"/status)
   kill "$pid" 2>/dev/null || true
