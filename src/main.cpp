@@ -34,6 +34,8 @@ constexpr const char* kUsage =
     "  --shot-dir DIR      where the script's screenshots go (default: .)\n"
     "  --trace FILE        write a trace of platform events\n"
     "  --wav FILE          headless: write the sound as a WAV file\n"
+    "  --opl NAME          the FM chip's emulator: woody (default), tatsuyuki, mame\n"
+    "                      or nuked (the most faithful, ten times the cost)\n"
     "  --clock HH:MM:SS.hh time of day at the start (default 08:00:00.00 headless)\n"
     "  --data DIR          where the picture and voice files are\n"
     "  --help, --version\n";
@@ -43,6 +45,7 @@ struct Options {
   std::string keys, shot_dir, trace, wav, data;
   std::optional<platform::Micros> clock;
   std::optional<std::string> dos_switch;
+  platform::OplEmulator opl = platform::kDefaultOplEmulator;
 };
 
 bool parse_clock(const std::string& s, platform::Micros& out) {
@@ -94,6 +97,11 @@ Options parse_options(int argc, char** argv) {
       o.trace = take_value();
     } else if (arg == "--wav") {
       o.wav = take_value();
+    } else if (arg == "--opl") {
+      std::string v = take_value();
+      auto opl = platform::opl_emulator_named(v);
+      if (!opl) usage_error("unknown --opl " + v + " (want tatsuyuki, mame, woody or nuked)");
+      o.opl = *opl;
     } else if (arg == "--data") {
       o.data = take_value();
     } else if (arg == "--clock") {
@@ -171,6 +179,7 @@ int main(int argc, char** argv) {
   if (o.headless) {
     platform::HeadlessOptions ho;
     ho.wav_path = o.wav;
+    ho.opl = o.opl;
     std::string error;
     backend = platform::make_headless_backend(ho, error);
     if (backend == nullptr) {
@@ -179,7 +188,7 @@ int main(int argc, char** argv) {
     }
   } else {
     std::string error;
-    backend = platform::make_window_backend(error);
+    backend = platform::make_window_backend(o.opl, error);
     if (backend == nullptr) {
       std::fprintf(stderr,
                    "kalvo: no display available (%s); run 'kalvo --headless --keys FILE' "

@@ -27,7 +27,7 @@ class HeadlessBackend final : public Backend {
     if (wav_path_.empty()) {
       audio_ = std::make_unique<NullSink>();
     } else {
-      auto wav = std::make_unique<WavSink>(wav_path_);
+      auto wav = std::make_unique<WavSink>(wav_path_, options.opl);
       wav_ = wav.get();
       audio_ = std::move(wav);
     }
