@@ -36,8 +36,8 @@ inline const std::string& data_dir() {
   return dir;
 }
 
-// Sets the machine up afresh and writes `data` as the data file `name`.
-inline void start_with_file(const std::string& name, const std::uint8_t* data, std::size_t size) {
+// Sets the machine up afresh.
+inline void start() {
   static JumpingClock clock;
   static platform::NullSink sink;
   auto& m = platform::machine();
@@ -49,6 +49,11 @@ inline void start_with_file(const std::string& name, const std::uint8_t* data, s
   m.data_dir = data_dir();
   platform::timer().reset(clock.now());
   CZ1 = 60;  // an exact calibration, as the start-up measures headless
+}
+
+// Sets the machine up afresh and writes `data` as the data file `name`.
+inline void start_with_file(const std::string& name, const std::uint8_t* data, std::size_t size) {
+  start();
   std::FILE* f = std::fopen((data_dir() + "/" + name).c_str(), "wb");
   if (f == nullptr) std::abort();
   if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
