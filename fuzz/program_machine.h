@@ -12,20 +12,12 @@
 #include <string>
 
 #include "platform/machine/machine.h"
+#include "platform/machine/virtual_clock.h"
 #include "platform/mixer/null_sink.h"
 #include "platform/timer/pit.h"
 #include "shell/kl1var.h"
 
 namespace fuzzing {
-
-class JumpingClock final : public platform::Clock {
- public:
-  platform::Micros now() override { return now_; }
-  void sleep_until(platform::Micros deadline) override {
-    if (deadline != kForever && deadline > now_) now_ = deadline;
-  }
-  platform::Micros now_{0};
-};
 
 inline const std::string& data_dir() {
   static const std::string dir = [] {
@@ -38,7 +30,7 @@ inline const std::string& data_dir() {
 
 // Sets the machine up afresh.
 inline void start() {
-  static JumpingClock clock;
+  static platform::VirtualClock clock;
   static platform::NullSink sink;
   auto& m = platform::machine();
   m.clock = &clock;
