@@ -12,20 +12,12 @@
 #include <string>
 
 #include "platform/machine/machine.h"
+#include "platform/machine/virtual_clock.h"
 #include "platform/mixer/null_sink.h"
 #include "platform/timer/pit.h"
 #include "shell/kl1var.h"
 
 namespace fuzzing {
-
-class JumpingClock final : public platform::Clock {
- public:
-  platform::Micros now() override { return now_; }
-  void sleep_until(platform::Micros deadline) override {
-    if (deadline != kForever && deadline > now_) now_ = deadline;
-  }
-  platform::Micros now_{0};
-};
 
 inline const std::string& data_dir() {
   static const std::string dir = [] {
@@ -36,9 +28,9 @@ inline const std::string& data_dir() {
   return dir;
 }
 
-// Sets the machine up afresh and writes `data` as the data file `name`.
-inline void start_with_file(const std::string& name, const std::uint8_t* data, std::size_t size) {
-  static JumpingClock clock;
+// Sets the machine up afresh.
+inline void start() {
+  static platform::VirtualClock clock;
   static platform::NullSink sink;
   auto& m = platform::machine();
   m.clock = &clock;
@@ -49,6 +41,11 @@ inline void start_with_file(const std::string& name, const std::uint8_t* data, s
   m.data_dir = data_dir();
   platform::timer().reset(clock.now());
   CZ1 = 60;  // an exact calibration, as the start-up measures headless
+}
+
+// Sets the machine up afresh and writes `data` as the data file `name`.
+inline void start_with_file(const std::string& name, const std::uint8_t* data, std::size_t size) {
+  start();
   std::FILE* f = std::fopen((data_dir() + "/" + name).c_str(), "wb");
   if (f == nullptr) std::abort();
   if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();

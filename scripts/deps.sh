@@ -9,7 +9,7 @@
 #   scripts/deps.sh --web-test  also what its browser test needs
 set -eu
 
-packages="g++ cmake ninja-build pkg-config libsdl2-dev libadplug-dev libpng-dev"
+packages="g++ cmake ninja-build pkg-config libsdl2-dev libx11-dev libadplug-dev libpng-dev"
 case "${1:-}" in
   --tests) packages="$packages libgtest-dev googletest libbenchmark-dev clang libx11-dev xvfb" ;;
   --fuzz) packages="$packages clang" ;;

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh --fuzz
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-targets=${*:-"voc keyscript blaster tiles square"}
+targets=${*:-"voc keyscript blaster tiles square command_line"}
 generator=""
 command -v ninja >/dev/null 2>&1 && generator="-G Ninja"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz $generator -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -84,13 +84,16 @@ if [ ! -f "$prefix/png.done" ]; then
   touch "$prefix/png.done"
 fi
 
-# Of AdPlug the program uses only the Nuked OPL3 emulator behind CNemuopl.
-if [ ! -f "$prefix/adplug.done" ]; then
+# Of AdPlug the program uses only its OPL emulators: Woody's, Tatsuyuki's,
+# MAME's and Nuked's.
+if [ ! -f "$prefix/adplug-emulators.done" ]; then
   d=$(fetch adplug)/src
   cflags=""
-  archive adplug "$d" nukedopl.c nemuopl.cpp
+  archive adplug "$d" nukedopl.c nemuopl.cpp fmopl.c emuopl.cpp temuopl.cpp woodyopl.cpp
   mkdir -p "$prefix/include/adplug"
-  cp "$d/nemuopl.h" "$d/opl.h" "$d/nukedopl.h" "$prefix/include/adplug/"
+  for h in opl nemuopl nukedopl emuopl temuopl fmopl wemuopl woodyopl; do
+    cp "$d/$h.h" "$prefix/include/adplug/"
+  done
   cat >"$prefix/lib/pkgconfig/adplug.pc" <<EOF
 prefix=$prefix
 Name: adplug
@@ -99,7 +102,7 @@ Version: 2.3.3
 Cflags: -I\${prefix}/include
 Libs: -L\${prefix}/lib -ladplug
 EOF
-  touch "$prefix/adplug.done"
+  touch "$prefix/adplug-emulators.done"
 fi
 
 if [ ! -f "$prefix/sdl.done" ]; then

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/machine/backend.h"
+#include "platform/machine/command_line.h"
 #include "platform/machine/keyscript.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/script_player.h"
@@ -23,100 +24,9 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: kalvo [options] [/B2x0 | /S]\n"
-    "  an arithmetic drill for first and second grade, with a Hebrew interface\n"
-    "\n"
-    "  /B2x0               the sound card's base port for the music (x = 1..6)\n"
-    "  /S                  play the music on the PC speaker\n"
-    "  --headless          run without a window, in virtual time\n"
-    "  --keys FILE         type the keys of a key script\n"
-    "  --shot-dir DIR      where the script's screenshots go (default: .)\n"
-    "  --trace FILE        write a trace of platform events\n"
-    "  --wav FILE          headless: write the sound as a WAV file\n"
-    "  --clock HH:MM:SS.hh time of day at the start (default 08:00:00.00 headless)\n"
-    "  --data DIR          where the picture and voice files are\n"
-    "  --help, --version\n";
-
-struct Options {
-  bool headless = false;
-  std::string keys, shot_dir, trace, wav, data;
-  std::optional<platform::Micros> clock;
-  std::optional<std::string> dos_switch;
-};
-
-bool parse_clock(const std::string& s, platform::Micros& out) {
-  int h = 0, m = 0, sec = 0, hs = 0;
-  char tail = 0;
-  if (std::sscanf(s.c_str(), "%2d:%2d:%2d.%2d%c", &h, &m, &sec, &hs, &tail) != 4) return false;
-  if (h > 23 || m > 59 || sec > 59 || hs > 99 || h < 0 || m < 0 || sec < 0 || hs < 0) return false;
-  out = (((h * 60LL + m) * 60 + sec) * 100 + hs) * 10000;
-  return true;
-}
-
-[[noreturn]] void usage_error(const std::string& message) {
-  std::fprintf(stderr, "kalvo: %s\n%s", message.c_str(), kUsage);
-  std::exit(2);
-}
-
-Options parse_options(int argc, char** argv) {
-  Options o;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    std::string value;
-    bool has_inline = false;
-    if (arg.rfind("--", 0) == 0) {
-      auto eq = arg.find('=');
-      if (eq != std::string::npos) {
-        value = arg.substr(eq + 1);
-        arg = arg.substr(0, eq);
-        has_inline = true;
-      }
-    }
-    auto take_value = [&]() -> std::string {
-      if (has_inline) return value;
-      if (i + 1 >= argc) usage_error("option " + arg + " needs a value");
-      return argv[++i];
-    };
-    if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      std::exit(0);
-    } else if (arg == "--version") {
-      std::printf("kalvo %s\n", KALVO_VERSION_TEXT);
-      std::exit(0);
-    } else if (arg == "--headless") {
-      o.headless = true;
-    } else if (arg == "--keys") {
-      o.keys = take_value();
-    } else if (arg == "--shot-dir") {
-      o.shot_dir = take_value();
-    } else if (arg == "--trace") {
-      o.trace = take_value();
-    } else if (arg == "--wav") {
-      o.wav = take_value();
-    } else if (arg == "--data") {
-      o.data = take_value();
-    } else if (arg == "--clock") {
-      platform::Micros t = 0;
-      std::string v = take_value();
-      if (!parse_clock(v, t)) usage_error("bad --clock " + v + " (want HH:MM:SS.hh)");
-      o.clock = t;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      usage_error("unknown option " + arg);
-    } else if (!o.dos_switch) {
-      o.dos_switch = arg;
-    }
-  }
-  if (!o.headless && !o.wav.empty()) usage_error("--wav needs --headless");
-  std::error_code ec;  // a path too long to look at is no directory either
-  if (!o.data.empty() && !std::filesystem::is_directory(o.data, ec))
-    usage_error("no data directory " + o.data);
-  return o;
-}
-
 // An installed program finds its data beside it, in ../share/kalvo; a
 // program run from its build tree uses the source tree's data directory.
-std::string choose_data_dir(const Options& o) {
+std::string choose_data_dir(const platform::CommandLine& o) {
   if (!o.data.empty()) return o.data;
   std::error_code ec;
   if (std::filesystem::exists("pc1.dat", ec)) return ".";
@@ -151,7 +61,21 @@ void silence(platform::AudioSink& audio, platform::Micros t) {
 
 int main(int argc, char** argv) {
   platform::catch_stop_signals();
-  Options o = parse_options(argc, argv);
+  platform::CommandLine o;
+  std::string bad;
+  switch (platform::parse_command_line({argv + 1, argv + argc}, o, bad)) {
+    case platform::CommandLineVerdict::kHelp:
+      std::fputs(platform::kUsage, stdout);
+      return 0;
+    case platform::CommandLineVerdict::kVersion:
+      std::printf("kalvo %s\n", KALVO_VERSION_TEXT);
+      return 0;
+    case platform::CommandLineVerdict::kBad:
+      std::fprintf(stderr, "kalvo: %s\n%s", bad.c_str(), platform::kUsage);
+      return 2;
+    case platform::CommandLineVerdict::kRun:
+      break;
+  }
 
   std::vector<platform::ScriptStep> steps;
   if (!o.keys.empty()) {
@@ -171,6 +95,7 @@ int main(int argc, char** argv) {
   if (o.headless) {
     platform::HeadlessOptions ho;
     ho.wav_path = o.wav;
+    ho.opl = o.opl;
     std::string error;
     backend = platform::make_headless_backend(ho, error);
     if (backend == nullptr) {
@@ -179,7 +104,7 @@ int main(int argc, char** argv) {
     }
   } else {
     std::string error;
-    backend = platform::make_window_backend(error);
+    backend = platform::make_window_backend(o.opl, error);
     if (backend == nullptr) {
       std::fprintf(stderr,
                    "kalvo: no display available (%s); run 'kalvo --headless --keys FILE' "

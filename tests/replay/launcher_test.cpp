@@ -9,6 +9,7 @@ TEST(Launcher, BadCommandLinesExitTwoWithUsage) {
   const std::vector<std::vector<std::string>> cases = {
       {"--bogus"},         {"-x"},      {"--clock", "25:00:00.00"},
       {"--clock", "8:00"}, {"--clock"}, {"--data", "/nonexistent-kalvo-data"},
+      {"--opl", "ken"},    {"--opl"},
   };
   for (const auto& args : cases) {
     replay::RunOptions o;
@@ -40,6 +41,7 @@ TEST(Launcher, HelpAndVersion) {
   run = replay::run_kalvo(o);
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_NE(run.out.find("--headless"), std::string::npos);
+  EXPECT_NE(run.out.find("--opl NAME"), std::string::npos);
 }
 
 TEST(Launcher, DosSwitchIsNotAnOption) {

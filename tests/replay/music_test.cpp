@@ -235,28 +235,34 @@ TEST(Music, SpeakerMelodyStaysInItsOctaveAndLoops) {
 }
 
 TEST(Music, FmVoicesSoundAndFallSilentAtTheFirstKey) {
-  RunOptions o;
-  o.keys = "2 <wait 5000> x <wait 500> <Esc>";
-  o.wav = "out.wav";
-  auto run = run_kalvo(o);
-  ASSERT_EQ(run.exit_code, 0) << run.err;
-  const auto wav = wav_samples(run.dir + "/out.wav");
-  const long start = time_of(run, "VEC 1C set");
-  const long key = time_of(run, "KEY 120");
-  ASSERT_GT(wav.size(), sample_at(key + 400));
-  for (int v = 0; v < 4; ++v)
-    EXPECT_GT(count_prefix(run, "KIT SBFD_NOTE_ON " + std::to_string(v)), 0) << v;
+  // Through the default FM emulator and the others the program offers.
+  for (const char* opl : {"", "nuked", "tatsuyuki", "mame"}) {
+    SCOPED_TRACE(opl);
+    RunOptions o;
+    o.keys = "2 <wait 5000> x <wait 500> <Esc>";
+    o.wav = "out.wav";
+    if (*opl != 0) o.args = {"--opl", opl};
+    auto run = run_kalvo(o);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const auto wav = wav_samples(run.dir + "/out.wav");
+    const long start = time_of(run, "VEC 1C set");
+    const long key = time_of(run, "KEY 120");
+    ASSERT_GT(wav.size(), sample_at(key + 400));
+    for (int v = 0; v < 4; ++v)
+      EXPECT_GT(count_prefix(run, "KIT SBFD_NOTE_ON " + std::to_string(v)), 0) << v;
 
-  // The first bar and more, on the C major chord: the accompaniment below the
-  // melody's octave, the melody within it.
-  const std::size_t begin = sample_at(start + 100), end = begin + kRate;
-  const double low = band_power(wav, begin, end, 250, 500);
-  const double melody = band_power(wav, begin, end, 520, 1050);
-  const double all = band_power(wav, begin, end, 50, 4000);
-  EXPECT_GT(low / all, 0.1);
-  EXPECT_GT(melody / all, 0.1);
+    // The first bars, on the C major chord: the accompaniment below the
+    // melody's octave, the melody within it. Two seconds, as where the voices
+    // start in unison the emulators differ in how their phases meet.
+    const std::size_t begin = sample_at(start + 100), end = begin + 2 * kRate;
+    const double low = band_power(wav, begin, end, 250, 500);
+    const double melody = band_power(wav, begin, end, 520, 1050);
+    const double all = band_power(wav, begin, end, 50, 4000);
+    EXPECT_GT(low / all, 0.1);
+    EXPECT_GT(melody / all, 0.1);
 
-  for (std::size_t i = sample_at(key + 5); i < wav.size(); ++i) ASSERT_EQ(wav[i], 0) << i;
+    for (std::size_t i = sample_at(key + 5); i < wav.size(); ++i) ASSERT_EQ(wav[i], 0) << i;
+  }
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST_P(TimerAfterLongStretch, NextTickIsTheOneAfterNow) {
   timer.write_port(0x40, static_cast<Byte>(divisor & 0xFF));
   timer.write_port(0x40, static_cast<Byte>(divisor >> 8));
   timer.step(t);
-  m.clock.now_ = t;
+  m.clock.set(t);
   g_calls = 0;
   timer.set_handler(count_tick);
   const Micros next = timer.next_due();

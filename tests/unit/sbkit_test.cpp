@@ -130,7 +130,7 @@ class Kit : public ::testing::Test {
 };
 
 TEST_F(Kit, ClipIsHeardOnTimeAndItsStatusDropsWhenItHasSounded) {
-  machine_.clock.now_ = 12'345;
+  machine_.clock.set(12'345);
   start_driver();
   const Bytes samples = pattern(22050);  // half a second
   ASSERT_EQ(CTVD_OUTPUT(open_clip(clip_of(samples))), 0);
@@ -219,7 +219,7 @@ TEST_F(Kit, BreakLoopEndsAnEndlessClip) {
   } cases[] = {{0, 50'000 + 300'000 + 50'000}, {1, 270'000 + 50'000}};
   start_driver();
   for (const Case& c : cases) {
-    machine_.clock.now_ = 0;
+    machine_.clock.set(0);
     ASSERT_EQ(CTVD_OUTPUT(open_clip(f)), 0);
     wait_until(270'000);  // in the third pass
     CTVD_BREAK_LOOP(c.mode);
@@ -318,7 +318,7 @@ TEST_F(Kit, EveryCallLeavesAKitLine) {
   const fs::path trace = dir_ / "trace.txt";
   ASSERT_TRUE(platform::trace_open(trace.string()));
   const Byte instruments[16] = {};
-  machine_.clock.now_ = 2'500;
+  machine_.clock.set(2'500);
   SBC_TP6_INIT();
   SBC_CHECK_CARD();
   SBC_SCAN_INT();
@@ -365,7 +365,7 @@ double hz_of(unsigned fnum, unsigned block) {
 }
 
 TEST_F(Kit, FmInitResetsTheChipAndEnablesWaveSelect) {
-  machine_.clock.now_ = 777;
+  machine_.clock.set(777);
   SBFD_INIT();
   ASSERT_EQ(sink_.events.size(), 2u);
   EXPECT_EQ(sink_.events[0].kind, Kind::kOplReset);

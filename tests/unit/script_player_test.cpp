@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/machine/png_writer.h"
+#include "platform/machine/virtual_clock.h"
 
 namespace platform {
 namespace {
@@ -163,16 +164,6 @@ TEST_F(ScriptPlayerTest, NoDirectoryMeansNoPictures) {
   EXPECT_TRUE(player.finished());
 }
 
-// A clock that jumps straight to every deadline, as the headless runner's does.
-class JumpingClock : public Clock {
- public:
-  Micros now() override { return t_; }
-  void sleep_until(Micros deadline) override { t_ = deadline; }
-
- private:
-  Micros t_{0};
-};
-
 // Paints the screen at fixed times, so a snap shows which moment it caught.
 class Painter : public TimedDevice {
  public:
@@ -191,7 +182,7 @@ class Painter : public TimedDevice {
 };
 
 TEST_F(ScriptPlayerTest, DrivesTheMachineClock) {
-  JumpingClock clock;
+  VirtualClock clock;
   machine().clock = &clock;
   ScriptPlayer player(parse("<wait 500> a <snap 700 p> <wait 100> b"), dir_.string(), 0);
   Painter painter;

@@ -3,19 +3,11 @@
 #pragma once
 
 #include "platform/machine/machine.h"
+#include "platform/machine/virtual_clock.h"
 #include "platform/mixer/null_sink.h"
 #include "platform/timer/pit.h"
 
 namespace testing_support {
-
-class TestClock final : public platform::Clock {
- public:
-  platform::Micros now() override { return now_; }
-  void sleep_until(platform::Micros deadline) override {
-    if (deadline != kForever && deadline > now_) now_ = deadline;
-  }
-  platform::Micros now_{0};
-};
 
 // Installs itself as the running machine's clock and sound for one test.
 class TestMachine {
@@ -35,7 +27,7 @@ class TestMachine {
     m.audio = nullptr;
     m.key_queue.clear();
   }
-  TestClock clock;
+  platform::VirtualClock clock;
   platform::NullSink sink;
 };
 

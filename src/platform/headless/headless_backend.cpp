@@ -4,22 +4,12 @@
 #include <string>
 
 #include "platform/machine/backend.h"
+#include "platform/machine/virtual_clock.h"
 #include "platform/mixer/null_sink.h"
 #include "wav_sink.h"
 
 namespace platform {
 namespace {
-
-class VirtualClock final : public Clock {
- public:
-  Micros now() override { return now_; }
-  void sleep_until(Micros deadline) override {
-    if (deadline != kForever && deadline > now_) now_ = deadline;
-  }
-
- private:
-  Micros now_{0};
-};
 
 class HeadlessBackend final : public Backend {
  public:
@@ -27,7 +17,7 @@ class HeadlessBackend final : public Backend {
     if (wav_path_.empty()) {
       audio_ = std::make_unique<NullSink>();
     } else {
-      auto wav = std::make_unique<WavSink>(wav_path_);
+      auto wav = std::make_unique<WavSink>(wav_path_, options.opl);
       wav_ = wav.get();
       audio_ = std::move(wav);
     }

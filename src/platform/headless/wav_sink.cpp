@@ -28,8 +28,8 @@ void put_u32(std::uint8_t* p, std::uint32_t v) {
 
 }  // namespace
 
-WavSink::WavSink(const std::string& path)
-    : file_(std::fopen(path.c_str(), "wb")), failed_(file_ == nullptr) {
+WavSink::WavSink(const std::string& path, OplEmulator opl)
+    : file_(std::fopen(path.c_str(), "wb")), mixer_(opl), failed_(file_ == nullptr) {
   write_header();  // a placeholder until finish() knows the sizes
 }
 

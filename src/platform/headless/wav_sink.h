@@ -16,7 +16,7 @@ namespace platform {
 
 class WavSink final : public AudioSink {
  public:
-  explicit WavSink(const std::string& path);
+  explicit WavSink(const std::string& path, OplEmulator opl = kDefaultOplEmulator);
   // Closes a file that finish() never closed, keeping what was rendered.
   ~WavSink() override;
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/machine/services.h"
+#include "platform/sound_card/opl_emulator.h"
 
 namespace platform {
 
@@ -22,12 +23,13 @@ class Backend {
 
 struct HeadlessOptions {
   std::string wav_path;  // empty: no sound is rendered
+  OplEmulator opl = kDefaultOplEmulator;
 };
 
 // Returns null and fills `error` when an output file cannot be created.
 std::unique_ptr<Backend> make_headless_backend(const HeadlessOptions& options, std::string& error);
 
 // Returns null and fills `error` when no window can be opened.
-std::unique_ptr<Backend> make_window_backend(std::string& error);
+std::unique_ptr<Backend> make_window_backend(OplEmulator opl, std::string& error);
 
 }  // namespace platform

@@ -19,6 +19,19 @@ std::uint64_t g_presented_generation = 0;
 Micros g_last_present = INT64_MIN / 2;
 
 constexpr Micros kPollStep = 1000;  // a KEYPRESSED that finds nothing lets 1 ms pass
+// The most a poll that spins lets pass at once, in poll steps (see poll_deadline).
+constexpr Micros kLongestSpin = 1000;
+
+// Everything the program does that time could show in: asking for the time
+// (every sound, port and kit call stamps itself with it, and GETTIME reads
+// it), waiting in another way, or drawing (the screen generation).
+std::uint64_t g_time_asked = 0;
+struct PollMark {
+  bool valid = false;
+  std::uint64_t time_asked = 0;
+  std::uint64_t generation = 0;
+};
+PollMark g_last_poll;
 
 void present_if_due(Micros t, bool force) {
   Display* d = g_machine.display;
@@ -49,13 +62,46 @@ void step_devices(Micros t) {
   }
 }
 
-Micros earliest_due(Micros limit) {
+// When the screen, changed since it was last shown, may be shown again.
+Micros present_due() {
+  Display* d = g_machine.display;
+  if (d == nullptr || g_machine.screen.generation() == g_presented_generation)
+    return Clock::kForever;
+  return g_last_present + d->refresh_interval();
+}
+
+Micros devices_due(Micros limit) {
   Micros next = limit;
   for (TimedDevice* dev : g_devices) next = std::min(next, dev->next_due());
-  Display* d = g_machine.display;
-  if (d != nullptr && g_machine.screen.generation() != g_presented_generation)
-    next = std::min(next, g_last_present + d->refresh_interval());
   return next;
+}
+
+Micros earliest_due(Micros limit) {
+  return std::min(devices_due(limit), present_due());
+}
+
+// A frame due shortly before a delay ends shows the same picture when the
+// delay ends (nothing draws during a delay): the cursor's 10 ms blink steps
+// then cost one wake-up each, not two.
+bool frame_can_wait(Micros due, Micros deadline) {
+  return due <= deadline && deadline - due <= g_machine.display->refresh_interval() / 2;
+}
+
+// A program that polls the keyboard again having done nothing since its last
+// poll spins: until a key comes or a device is next due, every poll would
+// find the same, so the millisecond steps between are taken in one. Devices
+// are still stepped when they are due, and the poll returns on the steps'
+// grid, so the program sees the same keys, clip status and tune at the same
+// program times as with single steps.
+Micros poll_deadline(Micros t) {
+  const bool spinning = g_last_poll.valid && g_last_poll.time_asked == g_time_asked &&
+                        g_last_poll.generation == g_machine.screen.generation();
+  if (!spinning) return t + kPollStep;
+  Micros steps = kLongestSpin;
+  const Micros due = earliest_due(Clock::kForever);
+  if (due != Clock::kForever)
+    steps = std::clamp<Micros>((due - t + kPollStep - 1) / kPollStep, 1, kLongestSpin);
+  return t + steps * kPollStep;
 }
 
 bool person_at_keyboard() {
@@ -80,6 +126,56 @@ void ask_for_key(Micros t) {
   if (g_machine.key_queue.empty() && !more && !person_at_keyboard()) end_of_script();
 }
 
+void wait_until(WaitKind kind, Micros deadline) {
+  Clock& clock = *g_machine.clock;
+  KeyQueue& queue = g_machine.key_queue;
+  Micros t = clock.now();
+  end_if_told();
+  step_devices(t);
+  if (g_machine.keys != nullptr) g_machine.keys->pump(queue);
+
+  // A poll counts as asking for a key too, or a loop that polls until a key
+  // comes (a blinking cursor) would run for ever once the script is over.
+  if (kind != WaitKind::kDelay && queue.empty()) ask_for_key(t);
+  if (!queue.empty() && kind != WaitKind::kDelay) return;
+  bool spin = false;
+  if (kind == WaitKind::kKeyPoll) {
+    deadline = poll_deadline(t);
+    spin = deadline > t + kPollStep;
+  }
+  if (kind == WaitKind::kKey) present_if_due(t, true);
+
+  Micros last = t - 1;
+  for (;;) {
+    end_if_told();
+    t = clock.now();
+    if (t > last) {
+      step_devices(t);
+      last = t;
+    }
+    if (g_machine.keys != nullptr) g_machine.keys->pump(queue);
+    if (kind == WaitKind::kKey) {
+      if (queue.empty()) ask_for_key(t);
+      if (!queue.empty()) return;
+      present_if_due(t, true);
+    } else {
+      // A key ends a spinning poll at once; a single step just runs out.
+      if (spin && !queue.empty()) return;
+      present_if_due(t, false);
+      if (t >= deadline) return;
+    }
+    Micros next = earliest_due(kind == WaitKind::kKey ? Clock::kForever : deadline);
+    if (kind == WaitKind::kDelay && next == present_due() && frame_can_wait(next, deadline))
+      next = devices_due(deadline);
+    if (next == Clock::kForever && !person_at_keyboard()) end_of_script();
+    // A device that is already due was just stepped; never spin on it.
+    if (kind == WaitKind::kKey || spin)
+      clock.sleep_until(std::max(next, t + 1));
+    else
+      clock.pause_until(std::max(next, t + 1));
+  }
+}
+
 }  // namespace
 
 Machine& machine() {
@@ -87,6 +183,7 @@ Machine& machine() {
 }
 
 Micros now() {
+  ++g_time_asked;
   return g_machine.clock != nullptr ? g_machine.clock->now() : 0;
 }
 
@@ -113,45 +210,13 @@ void end_run(int code, const std::string& message) {
 }
 
 void wait_for(WaitKind kind, Micros deadline) {
-  Clock& clock = *g_machine.clock;
-  KeyQueue& queue = g_machine.key_queue;
-  Micros t = clock.now();
-  end_if_told();
-  step_devices(t);
-  if (g_machine.keys != nullptr) g_machine.keys->pump(queue);
-
-  // A poll counts as asking for a key too, or a loop that polls until a key
-  // comes (a blinking cursor) would run for ever once the script is over.
-  if (kind != WaitKind::kDelay && queue.empty()) ask_for_key(t);
-  if (!queue.empty() && kind != WaitKind::kDelay) return;
-  if (kind == WaitKind::kKeyPoll) deadline = t + kPollStep;
-  if (kind == WaitKind::kKey) present_if_due(t, true);
-
-  Micros last = t - 1;
-  for (;;) {
-    end_if_told();
-    t = clock.now();
-    if (t > last) {
-      step_devices(t);
-      last = t;
-    }
-    if (g_machine.keys != nullptr) g_machine.keys->pump(queue);
-    if (kind == WaitKind::kKey) {
-      if (queue.empty()) ask_for_key(t);
-      if (!queue.empty()) return;
-      present_if_due(t, true);
-    } else {
-      present_if_due(t, false);
-      if (t >= deadline) return;
-    }
-    Micros next = earliest_due(kind == WaitKind::kKey ? Clock::kForever : deadline);
-    if (next == Clock::kForever && !person_at_keyboard()) end_of_script();
-    // A device that is already due was just stepped; never spin on it.
-    if (kind == WaitKind::kKey)
-      clock.sleep_until(std::max(next, t + 1));
-    else
-      clock.pause_until(std::max(next, t + 1));
+  if (kind != WaitKind::kKeyPoll) {
+    wait_until(kind, deadline);
+    g_last_poll.valid = false;
+    return;
   }
+  wait_until(kind, deadline);
+  g_last_poll = PollMark{true, g_time_asked, g_machine.screen.generation()};
 }
 
 std::string data_path(const std::string& name) {

@@ -20,6 +20,7 @@
 
 #include "platform/mixer/audio.h"
 #include "platform/sound_card/opl_channel.h"
+#include "platform/sound_card/opl_emulator.h"
 #include "platform/sound_card/voice_channel.h"
 
 namespace platform {
@@ -28,6 +29,8 @@ class Mixer {
  public:
   static constexpr int kRateHz = 44100;
   static constexpr std::int32_t kSpeakerAmplitude = 6000;
+
+  explicit Mixer(OplEmulator opl = kDefaultOplEmulator) : opl_(kRateHz, opl) {}
 
   // Program time of sample 0. Set it before rendering; moving it later shifts
   // the schedule of every event not yet applied.
@@ -69,7 +72,7 @@ class Mixer {
   std::uint32_t speaker_hz_{0};
   std::uint32_t speaker_phase_{0};
 
-  OplChannel opl_{kRateHz};
+  OplChannel opl_;
   VoiceChannel voice_{kRateHz};
   std::array<std::int32_t, kChunkFrames> mix_{};
 };

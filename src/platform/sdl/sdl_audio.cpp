@@ -11,7 +11,9 @@ namespace platform {
 namespace {
 
 constexpr int kRate = 44100;
-constexpr int kBufferFrames = 512;  // about 12 ms
+// About 23 ms: each callback wakes a thread, and at 512 frames the wake-ups
+// alone cost a third of a percent of a core while nothing sounds.
+constexpr int kBufferFrames = 1024;
 // How far behind program time the mixer renders: one buffer, so an event
 // submitted now is due when the next callback renders past it.
 constexpr Micros kLatency = 1000000LL * kBufferFrames / kRate;
@@ -21,7 +23,7 @@ constexpr Micros kMaxDrift = 60000;
 
 class SdlAudioSink final : public AudioSink {
  public:
-  explicit SdlAudioSink(Clock& clock) : clock_(clock) {}
+  SdlAudioSink(Clock& clock, OplEmulator opl) : clock_(clock), mixer_(opl) {}
   ~SdlAudioSink() override {
     if (device_ != 0) SDL_CloseAudioDevice(device_);
   }
@@ -81,8 +83,8 @@ class SdlAudioSink final : public AudioSink {
 
 }  // namespace
 
-std::unique_ptr<AudioSink> open_sdl_audio(Clock& clock) {
-  auto sink = std::make_unique<SdlAudioSink>(clock);
+std::unique_ptr<AudioSink> open_sdl_audio(Clock& clock, OplEmulator opl) {
+  auto sink = std::make_unique<SdlAudioSink>(clock, opl);
   if (!sink->open()) return nullptr;
   return sink;
 }

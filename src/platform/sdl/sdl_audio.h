@@ -6,10 +6,11 @@
 
 #include "platform/machine/services.h"
 #include "platform/mixer/audio.h"
+#include "platform/sound_card/opl_emulator.h"
 
 namespace platform {
 
 // Null when no audio device can be opened; the program then runs silent.
-std::unique_ptr<AudioSink> open_sdl_audio(Clock& clock);
+std::unique_ptr<AudioSink> open_sdl_audio(Clock& clock, OplEmulator opl);
 
 }  // namespace platform

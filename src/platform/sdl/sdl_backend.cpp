@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "input_wait.h"
 #include "platform/keyboard/keyqueue.h"
 #include "platform/machine/backend.h"
 #include "platform/machine/machine.h"
@@ -25,34 +26,28 @@ namespace platform {
 namespace {
 
 class RealClock final : public Clock {
-  static constexpr Micros kPreciseStretch = 2000;
   static constexpr Micros kLongestPause = 50000;
+  static constexpr Micros kForeverRecheck = 100000;
 
  public:
   Micros now() override {
     auto d = std::chrono::steady_clock::now() - start_;
     return std::chrono::duration_cast<std::chrono::microseconds>(d).count();
   }
-  // Sleeps in SDL's event wait, so that a key or a close request wakes it.
-  // That wait counts whole milliseconds and may wake late, so the last
-  // stretch before a deadline is slept precisely instead: timer ticks then
-  // come within a fraction of a millisecond of their due time.
+  // Until the window is open there is no input to wake for.
+  void set_input(InputWait* input) { input_ = input; }
+
+  // Sleeps so that a key or a close request wakes it, and timer ticks come
+  // within a fraction of a millisecond of their due time.
   void sleep_until(Micros deadline) override {
     Micros t = now();
     if (deadline <= t) return;
-    if (deadline == kForever) {
-      SDL_WaitEventTimeout(nullptr, 100);  // even "for ever" rechecks now and then
-      return;
-    }
-    Micros left = deadline - t;
-    if (left > kPreciseStretch) {
-      int ms = static_cast<int>(std::min<Micros>((left - kPreciseStretch) / 1000, 100));
-      if (ms > 0) {
-        SDL_WaitEventTimeout(nullptr, ms);
-        return;
-      }
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(left));
+    // Even "for ever" rechecks now and then.
+    Micros left = deadline == kForever ? kForeverRecheck : deadline - t;
+    if (input_ != nullptr)
+      input_->sleep(left);
+    else
+      std::this_thread::sleep_for(std::chrono::microseconds(left));
   }
 
   // Asking the display server for input costs system calls, so a delay
@@ -64,6 +59,7 @@ class RealClock final : public Clock {
 
  private:
   std::chrono::steady_clock::time_point start_{std::chrono::steady_clock::now()};
+  InputWait* input_{nullptr};
 };
 
 // In a browser page the page itself scales the canvas and goes full screen.
@@ -93,6 +89,7 @@ class Window final : public Display, public KeySource {
       return false;
     }
     SDL_StartTextInput();
+    input_ = std::make_unique<InputWait>(window_);
     SDL_DisplayMode mode{};
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
       refresh_ = 1000000 / mode.refresh_rate;
@@ -120,14 +117,18 @@ class Window final : public Display, public KeySource {
   }
   Micros refresh_interval() const override { return refresh_; }
 
-  // Asking the display server for events costs a system call or two; a
-  // program polling the keyboard every millisecond asks at most every few
-  // milliseconds. Events that SDL's own wait fetched are in its queue anyway.
+  // Asking the display server for events costs a handful of system calls;
+  // a program polling the keyboard every millisecond asks at most every few
+  // milliseconds, and only when the server has sent something. SDL still
+  // pumps now and then for its own upkeep (the screen saver stays off).
   void pump(KeyQueue& queue) override {
     auto t = std::chrono::steady_clock::now();
-    if (t - last_pump_ >= kPumpInterval) {
-      SDL_PumpEvents();
-      last_pump_ = t;
+    if (t - last_check_ >= kPumpInterval) {
+      last_check_ = t;
+      if (t - last_pump_ >= kUpkeepInterval || input_->pump_could_fetch()) {
+        SDL_PumpEvents();
+        last_pump_ = t;
+      }
     }
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
@@ -157,6 +158,7 @@ class Window final : public Display, public KeySource {
     }
   }
   bool live() const override { return true; }
+  InputWait* input() { return input_.get(); }
 
  private:
   void toggle_fullscreen() {
@@ -208,12 +210,15 @@ class Window final : public Display, public KeySource {
   }
 
   static constexpr auto kPumpInterval = std::chrono::milliseconds(4);
+  static constexpr auto kUpkeepInterval = std::chrono::seconds(1);
 
   SDL_Window* window_{nullptr};
   Micros refresh_{16667};
   bool fullscreen_{false};
   bool full_refresh_{true};
   int last_w_{0}, last_h_{0};
+  std::unique_ptr<InputWait> input_;
+  std::chrono::steady_clock::time_point last_check_{};
   std::chrono::steady_clock::time_point last_pump_{};
   KeyTranslator keys_;
 };
@@ -222,10 +227,11 @@ class WindowBackend final : public Backend {
  public:
   ~WindowBackend() override {
     audio_.reset();
+    clock_.set_input(nullptr);
     window_.reset();
     SDL_Quit();
   }
-  bool open(std::string& error) {
+  bool open(OplEmulator opl, std::string& error) {
     // Without a desktop to show the window on, SDL would probe its other
     // drivers noisily and end on one that shows nothing.
     if (!kInPage && SDL_getenv("SDL_VIDEODRIVER") == nullptr && SDL_getenv("DISPLAY") == nullptr &&
@@ -251,7 +257,8 @@ class WindowBackend final : public Backend {
     }
     window_ = std::make_unique<Window>();
     if (!window_->open(error)) return false;
-    audio_ = open_sdl_audio(clock_);
+    clock_.set_input(window_->input());
+    audio_ = open_sdl_audio(clock_, opl);
     if (audio_ == nullptr) {
       std::fprintf(stderr, "kalvo: no audio device (%s); running without sound\n", SDL_GetError());
       audio_ = std::make_unique<NullSink>();
@@ -271,9 +278,9 @@ class WindowBackend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> make_window_backend(std::string& error) {
+std::unique_ptr<Backend> make_window_backend(OplEmulator opl, std::string& error) {
   auto backend = std::make_unique<WindowBackend>();
-  if (!backend->open(error)) return nullptr;
+  if (!backend->open(opl, error)) return nullptr;
   return backend;
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "input_wait.h"
 #include "platform/machine/services.h"
 
 namespace platform {
@@ -25,6 +26,8 @@ class WebClock final : public Clock {
   Micros now() override { return static_cast<Micros>((emscripten_get_now() - start_ms_) * 1000.0); }
   void sleep_until(Micros deadline) override { sleep_at_most(deadline, kKeyWake); }
   void pause_until(Micros deadline) override { sleep_at_most(deadline, kLongestPause); }
+  // The page wakes the program itself: it has no connection to wait on.
+  void set_input(InputWait*) {}
 
  private:
   // The browser's timers count whole milliseconds; rounding up means a wait

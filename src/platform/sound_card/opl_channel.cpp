@@ -5,19 +5,20 @@
 namespace platform {
 namespace {
 
-// The emulator queues register writes and applies them two of its own samples
-// apart, as the real chip needs time between writes. While the chip is not
-// clocked, each write is given those two samples at once, so a program change
+// Nuked queues register writes and applies them two of its own samples apart,
+// as the real chip needs time between writes. While the chip is not clocked,
+// each write is given those two samples at once, so a program change
 // made during silence is in place before the next key-on rather than trickling
 // in after it.
 constexpr int kWriteSettleFrames = 2;
 
 }  // namespace
 
-OplChannel::OplChannel(int rate_hz) : chip_(rate_hz) {}
+OplChannel::OplChannel(int rate_hz, OplEmulator emulator)
+    : chip_(make_opl_chip(emulator, rate_hz)) {}
 
 void OplChannel::write(std::uint8_t reg, std::uint8_t value) {
-  chip_.write(reg, value);
+  chip_->write(reg, value);
   if (reg >= 0xB0 && reg <= 0xB8) {
     const auto bit = static_cast<std::uint16_t>(1u << (reg - 0xB0));
     key_down_bits_ = (value & 0x20) != 0 ? key_down_bits_ | bit : key_down_bits_ & ~bit;
@@ -35,11 +36,11 @@ void OplChannel::write(std::uint8_t reg, std::uint8_t value) {
   // The last key went up on a chip that was already quiet: nothing can sound
   // any more until the next key-on.
   if (quiet_frames_ >= kQuietFrames) silent_ = true;
-  if (silent_) chip_.update(scratch_.data(), kWriteSettleFrames);
+  if (silent_) chip_->render(scratch_.data(), kWriteSettleFrames);
 }
 
 void OplChannel::reset() {
-  chip_.init();
+  chip_->reset();
   key_down_bits_ = 0;
   rhythm_keys_ = false;
   silent_ = true;
@@ -58,12 +59,9 @@ void OplChannel::add_to(std::int32_t* mix, std::size_t frames) {
         break;
       }
     }
-    chip_.update(scratch_.data(), static_cast<int>(n));
+    chip_->render(scratch_.data(), static_cast<int>(n));
     for (std::size_t i = 0; i < n; ++i) {
-      // In OPL2 mode both outputs carry every channel, but the left one lags
-      // some channels by a sample (an OPL3 quirk the emulator keeps); the right
-      // one is the OPL2's single output.
-      const short s = scratch_[2 * i + 1];
+      const std::int16_t s = scratch_[i];
       mix[done + i] += s;
       if (s < -kQuietLevel || s > kQuietLevel)
         quiet_frames_ = 0;

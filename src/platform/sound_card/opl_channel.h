@@ -1,6 +1,6 @@
-// The sound card's OPL2 FM chip as the mixer hears it: Nuked OPL3 (through
-// AdPlug's CNemuopl) in its OPL2-compatible mode, with a fast path for the
-// long stretches in which the chip is silent.
+// The sound card's OPL2 FM chip as the mixer hears it: one of AdPlug's
+// emulators (opl_emulator.h), with a fast path for the long stretches in
+// which the chip is silent.
 //
 // The chip counts as silent once it has been reset, or once no key is down and
 // its output has stayed within kQuietLevel of zero for kQuietFrames samples: a
@@ -11,11 +11,12 @@
 // on how rendering is cut into calls.
 #pragma once
 
-#include <adplug/nemuopl.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+#include "platform/sound_card/opl_emulator.h"
 
 namespace platform {
 
@@ -24,10 +25,7 @@ class OplChannel {
   static constexpr std::uint32_t kQuietFrames = 11025;  // a quarter of a second at 44.1 kHz
   static constexpr short kQuietLevel = 18;
 
-  explicit OplChannel(int rate_hz);
-  // CNemuopl owns its chip through a raw pointer: a copy would free it twice.
-  OplChannel(const OplChannel&) = delete;
-  OplChannel& operator=(const OplChannel&) = delete;
+  OplChannel(int rate_hz, OplEmulator emulator);
 
   void write(std::uint8_t reg, std::uint8_t value);
   void reset();
@@ -41,10 +39,10 @@ class OplChannel {
 
   bool any_key_down() const { return key_down_bits_ != 0 || rhythm_keys_; }
 
-  CNemuopl chip_;
-  std::array<short, 2 * kScratchFrames> scratch_{};  // the emulator renders stereo pairs
-  std::uint16_t key_down_bits_{0};                   // bit n: channel n keyed on (Bn bit 5)
-  bool rhythm_keys_{false};                          // rhythm mode with a drum keyed on
+  std::unique_ptr<OplChip> chip_;
+  std::array<std::int16_t, kScratchFrames> scratch_{};
+  std::uint16_t key_down_bits_{0};  // bit n: channel n keyed on (Bn bit 5)
+  bool rhythm_keys_{false};         // rhythm mode with a drum keyed on
   bool silent_{true};
   std::uint32_t quiet_frames_{kQuietFrames};
 };

@@ -6,7 +6,9 @@
 
 // Waits for a key; an extended key gives 0, then its scan code on the next call.
 char READKEY();
-// True while a code waits; takes none. Finding none lets 1 ms pass.
+// True while a code waits; takes none. Finding none lets 1 ms pass (a
+// poll loop that does nothing else lets its milliseconds pass in one
+// stretch, until a key or a device is due).
 bool KEYPRESSED();
 void DELAY(Word ms);
 void SOUND(Word hz);

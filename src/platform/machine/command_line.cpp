@@ -1,0 +1,108 @@
+#include "platform/machine/command_line.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace platform {
+
+const char* const kUsage =
+    "usage: kalvo [options] [/B2x0 | /S]\n"
+    "  an arithmetic drill for first and second grade, with a Hebrew interface\n"
+    "\n"
+    "  /B2x0               the sound card's base port for the music (x = 1..6)\n"
+    "  /S                  play the music on the PC speaker\n"
+    "  --headless          run without a window, in virtual time\n"
+    "  --keys FILE         type the keys of a key script\n"
+    "  --shot-dir DIR      where the script's screenshots go (default: .)\n"
+    "  --trace FILE        write a trace of platform events\n"
+    "  --wav FILE          headless: write the sound as a WAV file\n"
+    "  --opl NAME          the FM chip's emulator: woody (default), tatsuyuki, mame\n"
+    "                      or nuked (the most faithful, ten times the cost)\n"
+    "  --clock HH:MM:SS.hh time of day at the start (default 08:00:00.00 headless)\n"
+    "  --data DIR          where the picture and voice files are\n"
+    "  --help, --version\n";
+
+namespace {
+
+bool parse_clock(const std::string& s, Micros& out) {
+  int h = 0, m = 0, sec = 0, hs = 0;
+  char tail = 0;
+  if (std::sscanf(s.c_str(), "%2d:%2d:%2d.%2d%c", &h, &m, &sec, &hs, &tail) != 4) return false;
+  if (h > 23 || m > 59 || sec > 59 || hs > 99 || h < 0 || m < 0 || sec < 0 || hs < 0) return false;
+  out = (((h * 60LL + m) * 60 + sec) * 100 + hs) * 10000;
+  return true;
+}
+
+}  // namespace
+
+CommandLineVerdict parse_command_line(const std::vector<std::string>& args, CommandLine& o,
+                                      std::string& error) {
+  o = CommandLine{};
+  auto bad = [&](const std::string& why) {
+    error = why;
+    return CommandLineVerdict::kBad;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::string value;
+    bool has_inline = false;
+    if (arg.rfind("--", 0) == 0) {
+      auto eq = arg.find('=');
+      if (eq != std::string::npos) {
+        value = arg.substr(eq + 1);
+        arg = arg.substr(0, eq);
+        has_inline = true;
+      }
+    }
+    auto take_value = [&](std::string& v) {
+      if (has_inline) {
+        v = value;
+        return true;
+      }
+      if (i + 1 >= args.size()) return false;
+      v = args[++i];
+      return true;
+    };
+    std::string v;
+    const bool takes_value = arg == "--keys" || arg == "--shot-dir" || arg == "--trace" ||
+                             arg == "--wav" || arg == "--opl" || arg == "--data" ||
+                             arg == "--clock";
+    if (takes_value && !take_value(v)) return bad("option " + arg + " needs a value");
+    if (arg == "--help") {
+      return CommandLineVerdict::kHelp;
+    } else if (arg == "--version") {
+      return CommandLineVerdict::kVersion;
+    } else if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--keys") {
+      o.keys = v;
+    } else if (arg == "--shot-dir") {
+      o.shot_dir = v;
+    } else if (arg == "--trace") {
+      o.trace = v;
+    } else if (arg == "--wav") {
+      o.wav = v;
+    } else if (arg == "--opl") {
+      auto opl = opl_emulator_named(v);
+      if (!opl) return bad("unknown --opl " + v + " (want tatsuyuki, mame, woody or nuked)");
+      o.opl = *opl;
+    } else if (arg == "--data") {
+      o.data = v;
+    } else if (arg == "--clock") {
+      Micros t = 0;
+      if (!parse_clock(v, t)) return bad("bad --clock " + v + " (want HH:MM:SS.hh)");
+      o.clock = t;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return bad("unknown option " + arg);
+    } else if (!o.dos_switch) {
+      o.dos_switch = arg;
+    }
+  }
+  if (!o.headless && !o.wav.empty()) return bad("--wav needs --headless");
+  std::error_code ec;  // a path too long to look at is no directory either
+  if (!o.data.empty() && !std::filesystem::is_directory(o.data, ec))
+    return bad("no data directory " + o.data);
+  return CommandLineVerdict::kRun;
+}
+
+}  // namespace platform

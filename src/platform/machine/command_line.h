@@ -1,0 +1,32 @@
+// The launcher's command line: the options of a run and the DOS switch that
+// the program itself reads as its first parameter.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/mixer/audio.h"
+#include "platform/sound_card/opl_emulator.h"
+
+namespace platform {
+
+struct CommandLine {
+  bool headless = false;
+  std::string keys, shot_dir, trace, wav, data;
+  std::optional<Micros> clock;
+  std::optional<std::string> dos_switch;  // the first parameter that is no option
+  OplEmulator opl = kDefaultOplEmulator;
+};
+
+enum class CommandLineVerdict { kRun, kHelp, kVersion, kBad };
+
+// Reads the arguments that follow the program's name. kBad says why in
+// `error`, to print after "kalvo: " and before the usage text.
+CommandLineVerdict parse_command_line(const std::vector<std::string>& args, CommandLine& out,
+                                      std::string& error);
+
+// The options, as --help prints them.
+extern const char* const kUsage;
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+// KEYPRESSED in a loop that does nothing else: the milliseconds between polls
+// are let pass in one stretch, yet the program meets its keys and its devices
+// at the same program times as if every poll had let one millisecond pass.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/machine/keyscript.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/script_player.h"
+#include "platform/units/crt.h"
+#include "test_machine.h"
+
+namespace platform {
+namespace {
+
+constexpr Micros kMs = 1000;
+
+// Due once at `due`; remembers when it was stepped at or after that time.
+class OneShot final : public TimedDevice {
+ public:
+  explicit OneShot(Micros due) : due_(due) { add_device(this); }
+  ~OneShot() override { remove_device(this); }
+  void step(Micros now) override {
+    if (!fired() && now >= due_) fired_at_ = now;
+  }
+  Micros next_due() const override { return fired() ? Clock::kForever : due_; }
+  bool fired() const { return fired_at_ >= 0; }
+  Micros fired_at() const { return fired_at_; }
+
+ private:
+  Micros due_;
+  Micros fired_at_{-1};
+};
+
+class WaitPointTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    // Keys may yet come: the run goes on while nothing is queued.
+    set_key_request_hook([](Micros) { return true; });
+  }
+  void TearDown() override { set_key_request_hook({}); }
+  Micros clock_now() { return tm_.clock.now(); }
+
+  testing_support::TestMachine tm_;
+};
+
+TEST_F(WaitPointTest, SpinningPollsMeetADeviceOnTheMillisecondGrid) {
+  // At odd moments, as a clip's end or a timer tick falls.
+  for (Micros due : {Micros{7300}, Micros{7000}, Micros{1}, Micros{2500000}}) {
+    SCOPED_TRACE(due);
+    const Micros start = clock_now();
+    OneShot device(start + due);
+    int polls = 0;
+    while (!device.fired()) {
+      ASSERT_FALSE(KEYPRESSED());
+      ++polls;
+    }
+    // Stepped when due; the poll ends on the grid of single steps.
+    EXPECT_EQ(device.fired_at(), start + due);
+    EXPECT_EQ(clock_now(), start + (due + kMs - 1) / kMs * kMs);
+    EXPECT_LE(polls, 2 + due / (1000 * kMs));
+  }
+}
+
+TEST_F(WaitPointTest, SpinningPollsTakeAScriptedKeyWhenItIsDue) {
+  std::vector<ScriptStep> steps;
+  ParseError error;
+  ASSERT_TRUE(parse_key_script("<wait 1234> a", steps, error));
+  ScriptPlayer player(std::move(steps), "", clock_now());
+  const Micros start = clock_now();
+  int polls = 0;
+  while (!KEYPRESSED()) ++polls;
+  EXPECT_EQ(clock_now() - start, 1234 * kMs);
+  EXPECT_LE(polls, 3);
+  EXPECT_EQ(READKEY(), 'a');
+}
+
+TEST_F(WaitPointTest, PollsWithWorkBetweenThemLetOneMillisecondPass) {
+  // Whatever the program does between polls might show the time: asking
+  // for it, drawing, sounding, waiting another way.
+  OneShot device(clock_now() + 50 * kMs);
+  int steps = 0;
+  for (int i = 0; i < 8; ++i) {
+    const Micros before = clock_now();
+    KEYPRESSED();
+    switch (i % 4) {
+      case 0:
+        now();
+        break;
+      case 1:
+        machine().screen.fill(static_cast<std::uint8_t>(i));
+        break;
+      case 2:
+        NOSOUND();
+        break;
+      case 3:
+        DELAY(0);
+        break;
+    }
+    if (i > 0) steps += clock_now() - before == kMs;
+  }
+  EXPECT_EQ(steps, 7);
+}
+
+}  // namespace
+}  // namespace platform
