@@ -26,7 +26,10 @@ namespace platform {
 namespace {
 
 class RealClock final : public Clock {
-  static constexpr Micros kLongestPause = 50000;
+  // A close request or a stop signal during a delay waits out at most this;
+  // with the audio device's last buffer and the window's teardown after it,
+  // the program still ends within a tenth of a second.
+  static constexpr Micros kLongestPause = 25000;
   static constexpr Micros kForeverRecheck = 100000;
 
  public:
