@@ -40,6 +40,10 @@ run() {
 # The tune on the sound card through the title and the menu, then a wrong
 # answer: fourteen beeps and the spoken correction.
 run card "1 <wait 6000> 3 2 1 <wait 500> 0 <Enter> <wait 4000> <Esc> <Esc> <Esc>"
+# The tune through each of the other FM emulators.
+for opl in tatsuyuki mame; do
+  run "card-$opl" "1 <wait 4000> <Esc>" --opl "$opl"
+done
 # The tune on the speaker.
 run speaker "2 <wait 5000> x <Esc>" /S
 # The quick game polling the keyboard; every digit in turn finds the answer,
