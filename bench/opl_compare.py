@@ -66,9 +66,9 @@ def spectrum(samples):
     power = [0.0] * (FRAME // 2)
     frames = 0
     for start in range(0, len(samples) - FRAME, FRAME):
-        spec = fft([samples[start + i] * window[i] for i in range(FRAME)])
+        bins = fft([samples[start + i] * window[i] for i in range(FRAME)])
         for k in range(FRAME // 2):
-            power[k] += abs(spec[k]) ** 2
+            power[k] += abs(bins[k]) ** 2
         frames += 1
     bands = []
     for _, lo, hi in band_edges():

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/machine/machine.h"
+#include "platform/machine/virtual_clock.h"
 #include "platform/mixer/null_sink.h"
 #include "platform/screen/frame_convert.h"
 #include "platform/sound_card/opl_emulator.h"
@@ -22,32 +23,34 @@ extern char** environ;
 
 namespace {
 
-class BenchClock final : public platform::Clock {
- public:
-  platform::Micros now() override { return now_; }
-  void sleep_until(platform::Micros deadline) override {
-    if (deadline != kForever) now_ = std::max(now_, deadline);
-  }
-  platform::Micros now_{0};
-};
+// Runs the program with `args` to its end and adds the CPU it spent, user
+// and system, to `cpu_seconds`. An error says why the run does not count.
+const char* run_program(std::vector<std::string> args, double& cpu_seconds) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    return "cannot start kalvo";
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  cpu_seconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                 static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? nullptr : "kalvo failed";
+}
 
 void BM_HeadlessStartToMainMenuAndExit(benchmark::State& state) {
   std::string keys = "/tmp/kalvo-bench-keys.txt";
   std::ofstream(keys) << "2 <Esc>";
   std::vector<std::string> args = {KALVO_BINARY, "--headless", "--keys",
                                    keys,         "--data",     KALVO_DATA_DIR};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  double cpu = 0;
   for (auto _ : state) {
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-      state.SkipWithError("cannot start kalvo");
+    if (const char* error = run_program(args, cpu)) {
+      state.SkipWithError(error);
       return;
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("kalvo failed");
   }
 }
 BENCHMARK(BM_HeadlessStartToMainMenuAndExit)->Unit(benchmark::kMillisecond);
@@ -63,22 +66,12 @@ void BM_HeadlessTitleTune(benchmark::State& state) {
   std::ofstream(keys) << "1 <wait 20000> x <Esc>";
   std::vector<std::string> args = {KALVO_BINARY,   "--headless", "--keys", keys,    "--data",
                                    KALVO_DATA_DIR, "--opl",      opl,      "--wav", wav};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
   double cpu = 0;
   for (auto _ : state) {
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-      state.SkipWithError("cannot start kalvo");
+    if (const char* error = run_program(args, cpu)) {
+      state.SkipWithError(error);
       return;
     }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("kalvo failed");
-    cpu += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
   }
   std::remove(wav.c_str());
   state.counters["core_%"] = 100 * cpu / (kTuneSeconds * static_cast<double>(state.iterations()));
@@ -87,7 +80,7 @@ void BM_HeadlessTitleTune(benchmark::State& state) {
 BENCHMARK(BM_HeadlessTitleTune)->DenseRange(0, 3)->ArgName("opl")->Unit(benchmark::kMillisecond);
 
 void BM_MainMenuRedrawAndConvert(benchmark::State& state) {
-  BenchClock clock;
+  platform::VirtualClock clock;
   platform::NullSink sink;
   platform::machine().clock = &clock;
   platform::machine().audio = &sink;

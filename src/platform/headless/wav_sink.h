@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine/host_file.h"
 #include "platform/mixer/audio.h"
 #include "platform/mixer/mixer.h"
 
@@ -27,16 +28,12 @@ class WavSink final : public AudioSink {
   void finish(Micros end) override;
 
  private:
-  struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-
   void render_to(Micros t);
   void write_samples();
   void write_header();
   void close();
 
-  std::unique_ptr<std::FILE, FileCloser> file_;
+  HostFile file_;
   Mixer mixer_;
   std::vector<std::int16_t> buffer_;
   std::vector<std::uint8_t> bytes_;

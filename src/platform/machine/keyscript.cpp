@@ -1,13 +1,11 @@
 #include "platform/machine/keyscript.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <optional>
 
+#include "platform/machine/host_file.h"
 #include "platform/units/pascal.h"
 
 namespace platform {
@@ -274,10 +272,6 @@ bool valid_shot_name(std::string_view name) {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 // Reads at most kMaxScriptBytes: a device or pipe that never ends (or a
 // huge file handed over by mistake) is refused, not read until memory runs out.
 bool read_capped(const std::string& path, std::string& text, std::string& error) {
@@ -285,10 +279,8 @@ bool read_capped(const std::string& path, std::string& text, std::string& error)
     error = path + ": cannot read: " + std::strerror(err);
     return false;
   };
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
+  HostFile f(open_for_reading(path));
   if (!f) return cannot(errno);
-  struct stat st {};
-  if (fstat(fileno(f.get()), &st) == 0 && S_ISDIR(st.st_mode)) return cannot(EISDIR);
   char chunk[4096];
   while (std::size_t n = std::fread(chunk, 1, sizeof chunk, f.get())) {
     if (text.size() + n > kMaxScriptBytes) {

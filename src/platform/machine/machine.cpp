@@ -210,13 +210,10 @@ void end_run(int code, const std::string& message) {
 }
 
 void wait_for(WaitKind kind, Micros deadline) {
-  if (kind != WaitKind::kKeyPoll) {
-    wait_until(kind, deadline);
-    g_last_poll.valid = false;
-    return;
-  }
   wait_until(kind, deadline);
-  g_last_poll = PollMark{true, g_time_asked, g_machine.screen.generation()};
+  g_last_poll = kind == WaitKind::kKeyPoll
+                    ? PollMark{true, g_time_asked, g_machine.screen.generation()}
+                    : PollMark{};
 }
 
 std::string data_path(const std::string& name) {

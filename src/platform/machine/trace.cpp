@@ -3,18 +3,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 
+#include "platform/machine/host_file.h"
 #include "platform/machine/machine.h"
 
 namespace platform {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-std::unique_ptr<std::FILE, FileCloser> g_trace;
+HostFile g_trace;
 std::string g_path;
 std::string g_error;
 

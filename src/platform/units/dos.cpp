@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/machine/host_file.h"
 #include "platform/machine/trace.h"
 #include "platform/timer/pit.h"
 #include "platform/units/doshandles.h"

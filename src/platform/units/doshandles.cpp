@@ -1,14 +1,11 @@
 #include "platform/units/doshandles.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <memory>
 
+#include "platform/machine/host_file.h"
 #include "platform/machine/machine.h"
 
 namespace platform {
@@ -21,12 +18,7 @@ constexpr std::size_t kHandleCount = 15;
 constexpr std::uint16_t kFileNotFound = 2;
 constexpr std::uint16_t kTooManyOpenFiles = 4;
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-std::array<File, kHandleCount> g_files;
+std::array<HostFile, kHandleCount> g_files;
 
 std::FILE* file_of(std::uint16_t handle) {
   if (handle < kFirstHandle || handle >= kFirstHandle + kHandleCount) return nullptr;
@@ -48,25 +40,14 @@ std::string with_case(std::string name, bool upper) {
 }
 
 // DOS names ignore case and the data files may be stored either way.
-File open_data_file(const std::string& name) {
+HostFile open_data_file(const std::string& name) {
   for (const std::string& candidate : {name, with_case(name, false), with_case(name, true)}) {
-    if (File f{open_for_reading(data_path(candidate))}) return f;
+    if (HostFile f{open_for_reading(data_path(candidate))}) return f;
   }
   return nullptr;
 }
 
 }  // namespace
-
-std::FILE* open_for_reading(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  struct stat st {};
-  if (f != nullptr && fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(f);
-    errno = EISDIR;
-    return nullptr;
-  }
-  return f;
-}
 
 std::uint16_t dos_open(const std::string& name, std::uint16_t& error) {
   error = 0;
@@ -105,7 +86,7 @@ bool dos_seek(std::uint16_t handle, long offset) {
 }
 
 void dos_close_all() {
-  for (File& f : g_files) f.reset();
+  for (HostFile& f : g_files) f.reset();
 }
 
 }  // namespace platform

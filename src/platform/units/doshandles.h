@@ -9,10 +9,6 @@
 
 namespace platform {
 
-// Opens a file for reading as DOS would: a directory is not a file, so
-// opening one fails (errno EISDIR) as a missing file does.
-std::FILE* open_for_reading(const std::string& path);
-
 // Opens a data file read-only. Returns the handle (5 and up) or 0 with the
 // DOS error code (2 file not found, 4 too many open files) in `error`.
 std::uint16_t dos_open(const std::string& name, std::uint16_t& error);

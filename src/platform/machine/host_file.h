@@ -1,0 +1,19 @@
+// Files of the computer the program runs on, as the platform opens them.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using HostFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens a file for reading as DOS would: a directory is not a file, so
+// opening one fails (errno EISDIR) as a missing file does.
+std::FILE* open_for_reading(const std::string& path);
+
+}  // namespace platform
