@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one second of sound costs the mixer, rendered in 512-frame callbacks
 // as an audio device asks for it. The program sits at menus for long
 // stretches, so the silent case must cost next to nothing.

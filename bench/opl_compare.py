@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The KALVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """How the FM emulators sound on the title tune, next to Nuked OPL3's.
 
 Plays the title tune headless through each emulator (kalvo --opl NAME) into a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and main-menu figures: a headless run to the menu and back, one
 // full redraw of the main menu with its conversion for presentation, and
 // what the title tune costs the whole program per second of it.

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The KALVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPU and memory of KALVO in a window, waiting at a screen that a key script
 # leads to. Starts the program under Xvfb (package xvfb), lets it settle, then
 # samples /proc for SECONDS seconds: the whole process, and apart from it the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any BLASTER value: the card ends up at one of the ports and lines it has.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any command line and BLASTER value: refused with a reason, or read; and
 // the DOS switch and the card's place then found by the music's own card
 // detection, as at every start.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any key script: parsed or refused with a position inside the text.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's machine for a fuzz target that runs program procedures:
 // virtual time, no sound, no screen backend, no keyboard, and a data
 // directory of its own into which each input is written as a data file.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target over saved inputs (the seed corpus and every input that
 // once found a fault), so that ordinary builds and their tests replay them.
 //   TARGET DIR_OR_FILE...

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any square picture (fl14.pic) as the missing-number screen reads and draws
 // its four strips: drawn, or refused as too short with run-time error 100,
 // never a read or write outside the picture buffer or the screen.

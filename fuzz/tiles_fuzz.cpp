@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any counting-picture file as the program reads and stamps it: drawn, or
 // refused as too short with run-time error 100, never a read or write
 // outside the picture buffer or the screen. The first byte chooses how many

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any file handed to the voice driver as a clip: the decoder must end, fail
 // cleanly or keep producing sound, never read outside its buffers.
 #include <algorithm>

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The KALVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes sure the Debian packages that building KALVO needs are installed.
 # As root it installs what is missing with apt-get; otherwise it prints the
 # one apt-get line to run and stops.

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The KALVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang's libFuzzer and runs each of them.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]   run each for SECONDS (default 60)
 #   KALVO_FUZZ_RUNS=N scripts/fuzz.sh 0     run each for N executions instead

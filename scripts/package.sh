@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The KALVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of KALVO into build-package/.
 #   scripts/package.sh         build kalvo_VERSION_ARCH.deb
 #   scripts/package.sh --try   also install it with apt-get (as root), run the

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The KALVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The full random-key soak: KEYS random keys in all (default 100000), headless,
 # under AddressSanitizer and UndefinedBehaviorSanitizer, six runs at a time.
 #   scripts/soak.sh [KEYS [SEED]]

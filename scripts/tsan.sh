@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The KALVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window backend under ThreadSanitizer: the program thread hands sound
 # to the audio device's thread while the title tune plays on the sound card
 # and on the speaker, the feedback beeps and a clip is spoken, the quick game

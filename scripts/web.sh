@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The KALVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds KALVO for a web browser: build-web/site/ then holds kalvo.html with
 # its .js, .wasm and .data, ready for any static web server.
 #   scripts/web.sh         build the page

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The launcher: reads the command line, sets up the machine on a backend (a
 // window, or headless), runs the program's main block and ends the run.
 #include <cstdio>

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The KALVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Build data/fl14.pic, the picture of the hidden-number activity.
 
 Needs nothing beyond Python 3: the scene is drawn here, shape by shape, in the

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The KALVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Build src/platform/units/font8x8.inc, KALVO's 8x8 bitmap font for all 256 byte codes.
 
 Needs the Debian package: console-setup-linux (for the public-domain console

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The KALVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Build KALVO's desktop icon, dist/icons/hicolor/<n>x<n>/apps/kalvo.png.
 
 The icon is the menu's yellow banner colour with a blue frame around two

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The KALVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the test clips in tests/fixtures/clips: half a second of 440 Hz, as
 # sox writes a Creative Voice File at 8 and 16 bits and two rates; the way a
 # parent or teacher records their own praise. Needs Debian's sox.

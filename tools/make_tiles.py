@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The KALVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Build data/pc1.dat .. data/pc36.dat, the 36 counting pictures.
 
 Needs the Debian packages: python3-pil, fonts-noto-color-emoji

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The KALVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Build src/platform/units/triplex.inc, KALVO's stroked TriplexFont.
 
 Needs the Debian package hershey-fonts-data (for the Hershey Roman triplex

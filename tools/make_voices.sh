@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The KALVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Build data/tov.voc ("טוב", good) and data/taut.voc ("טעות", a mistake), the
 # two spoken words KALVO plays after an answer.
 #

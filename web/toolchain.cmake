@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The KALVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiles KALVO to WebAssembly with Debian's emscripten, against the
 # SDL, libpng, zlib and OPL emulator that scripts/web.sh builds into the
 # prefix named by the environment variable KALVO_WEB_PREFIX.

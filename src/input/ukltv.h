@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line editor: a fixed-width text field on the graphics screen, placed in
 // 16 x 16-pixel text cells (column n from x = 16n, row m from y = 16m - 16),
 // with a coloured underline cursor.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decimal conversion of a text to an integer, the way typed answers and digit
 // keys are read.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Addition and subtraction to 24 with counting pictures: main menu keys '3'
 // and '4'. Each offers worked examples or practice in one of three ranges and
 // returns when Esc is pressed at its sub-menu.

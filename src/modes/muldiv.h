@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Multiplication and division with grids of counting pictures: main menu keys
 // '5' and '6'. Each sub-menu offers worked examples or practice with products
 // (or dividends) up to 12, 24 or 60 and returns when Esc is pressed there.

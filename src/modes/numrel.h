@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number recognition and relations: main menu keys '1', '2' and '9'. Each
 // returns to the main menu with a key other than Esc in CH.
 #pragma once

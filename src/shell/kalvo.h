@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program shell: start-up and shutdown, the calibrated delay, the shared
 // prompts, the title and the main menu.
 #pragma once

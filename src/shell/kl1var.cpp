@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "shell/kl1var.h"
 
 Word HZ = 0, MZ = 0, SZ = 0, SZ1 = 0;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared state: the variables every screen works on, and the typed
 // constants of the program. Plain global data, read and written directly;
 // there is no other channel between the screens.

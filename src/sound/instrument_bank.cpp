@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The FM instruments by program number, as Creative Music File instrument
 // records: modulator then carrier for the sound characteristic (AM, vibrato,
 // sustain, key scaling, frequency multiple), key scale and output level,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tune's sequencer: loading a tune, one step of every voice per timer
 // tick, and the notes it sends to the FM synthesiser or the speaker.
 #include <algorithm>

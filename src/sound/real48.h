@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turbo Pascal's 6-byte real, the number type of the music unit's tempo and
 // pitch arithmetic. Values are held in a double, always rounded to what the
 // 6-byte real can hold: 40 significant bits (39 stored plus the hidden one),

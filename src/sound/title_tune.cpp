@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title tune: a bouncy 6/8 melody in C major over two alternating chords,
 // C major and G seventh. Sixteen bars of 48 ticks; every voice loops after
 // 768 ticks, so they stay together for ever.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music unit's life cycle: finding the card, the timer's rate and the tick
 // handler on interrupt 1Ch.
 #include "sound/umusic.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The background music: a four-voice tune stepped on the timer-tick interrupt
 // (1Ch), on the sound card's FM synthesiser or, without one, its melody alone
 // on the PC speaker. The title starts it; the first main-menu key stops it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music unit's own state and inner procedures. The tick handler and the
 // foreground share all of it; the only ordering is that of the flag writes.
 #pragma once

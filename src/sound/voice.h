@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spoken clips through the sound card's voice driver. The clip file is opened
 // with the operating system's own call and its handle handed to the driver,
 // which reads and plays it in the background while the keyboard is polled.

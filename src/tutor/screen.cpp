@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "platform/units/graph.h"
 #include "shell/kl1var.h"
 #include "tutor/ukl1.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The column arithmetic tutor: written addition and subtraction of numbers
 // up to 99 or 999, walked through column by column from the units, with the
 // carries and borrows explained. Texts stand in 16 x 16-pixel text cells:

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the two tutors share inside their unit: the choices of the menus, the
 // column being worked and the steps both take on it.
 #pragma once

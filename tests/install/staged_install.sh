@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The KALVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a staging directory and runs the installed program
 # from an unrelated directory: it must find its own data, not the source
 # tree's, and the desktop files must be where a desktop looks for them.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading an addition or subtraction exercise back from its screenshot: the
 // numbers are blocks of counting pictures, so counting the tiles of each
 // block gives the exercise without trusting the text line.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Addition and subtraction to 24 through the headless runner: the example and
 // practice screens, and the numbers that each range may give.
 #include <gtest/gtest.h>

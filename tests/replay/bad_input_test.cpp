@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bad input, outputs that cannot be written, and stop signals: each run ends
 // with its documented exit code and one clear line, never with a crash.
 #include <gtest/gtest.h>

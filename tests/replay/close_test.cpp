@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closing the window, or SIGTERM or SIGINT, at each kind of wait: the program
 // ends at once with 0, whatever it was waiting for. The real window on a
 // private X server, with SDL's dummy audio driver.

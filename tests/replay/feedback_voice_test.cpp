@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spoken answer through the real program: what a right answer sounds
 // like with the sound card, and what happens when the clip or the card is
 // missing or broken.

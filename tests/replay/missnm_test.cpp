@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hidden number in the square through the headless runner: the picture
 // read in quarters, the exercises read back off the screen, the judging of
 // the typed key, and the cloud sliding to and fro.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a multiplication or division screen back from its screenshot: the
 // grid of counting pictures and the exercise texts, so that each can be
 // checked against the other.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Multiplication and division through the headless runner: the sub-menus,
 // examples and practice screens, the factors each item may give, and the
 // judging of typed answers.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title tune through the headless runner: which card and port the
 // command line picks, the timer and vector traffic around the tune, and what
 // the tune sounds like on the speaker and on the FM synthesiser.

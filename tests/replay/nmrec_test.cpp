@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number recognition through the headless runner: the numbers each item
 // shows, the tiles a typed digit draws, and the two practices judged by the
 // feedback.

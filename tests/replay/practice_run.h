@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs of many practice exercises: the keys that answer them, and the
 // feedback's verdicts read from the trace (GOOD opens with a 204 Hz beep, BAD
 // with 404 Hz).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quick exercises game through the headless runner: the speed key, the
 // scoring of typed answers, the pace of the exercises and its screens.
 #include <gtest/gtest.h>

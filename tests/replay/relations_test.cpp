@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Relations through the headless runner: the sign between two groups of
 // pictures, shown and typed, and the sign between two sums.
 #include <gtest/gtest.h>

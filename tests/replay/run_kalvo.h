@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real program through the headless runner and collects what it
 // left behind: exit code, standard output and error, trace and screenshots.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading DefaultFont text back from a screenshot: each character cell is
 // sampled in the middle of its size x size blocks and matched against the
 // font's own glyphs, so a test can read what the program wrote on the screen.

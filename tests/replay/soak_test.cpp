@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A random-key soak: many headless runs, each a child hammering at the keys
 // of one activity, then a run of Escapes that must bring back the main menu
 // and end the program with 0. Every run is fixed by its seed, so a failure

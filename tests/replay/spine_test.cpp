@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, the sound choice, the title and the main menu, through the
 // headless runner.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The column tutors through the headless runner: reached from the main
 // menu's big-numbers menu, they return to it, and one screen of each walk.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window backend, on SDL's dummy video and audio drivers: the same
 // program in real time shows the same screens as the headless runner.
 #include <gtest/gtest.h>

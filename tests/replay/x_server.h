@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A private X server (Xvfb) for tests of the real window, and the window
 // manager's part in closing a window: the WM_DELETE_WINDOW request.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DOS file handle table that serves the program's data files.
 #include "platform/units/doshandles.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The answer feedback and the spoken clip: the beeps and pauses of GOOD and
 // BAD, the style they leave, and the keys that steer a clip while it sounds.
 #include "sound/feedback.h"

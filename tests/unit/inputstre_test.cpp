@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line editor and the number reader: what typed keys leave in the text,
 // what the field shows, the blinking cursor, and the style left in force.
 #include <gtest/gtest.h>

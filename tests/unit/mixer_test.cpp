@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mixer: when events take effect, what each source sounds like, and that
 // the output does not depend on how rendering is cut into calls.
 #include "platform/mixer/mixer.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timer's ticks stay exact however far program time has run: a long
 // stretch with nothing on the tick interrupt is counted, not stepped through.
 #include "platform/timer/pit.h"

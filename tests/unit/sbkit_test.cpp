@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound card kit as the program drives it: card detection from BLASTER,
 // the voice driver playing clips in program time, the FM driver's register
 // writes, and the KIT trace lines.

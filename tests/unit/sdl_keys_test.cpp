@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key presses in the window as the program reads them, under the US and the
 // Israeli keyboard layouts: SDL sends a key-down event with the layout's
 // unshifted symbol, then the typed text.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A machine for unit tests: virtual time that jumps to each deadline, no
 // sound, no screen backend, no keyboard.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The column tutors' level and mode menus: their texts, the keys that choose,
 // the keys that draw the menu again or are ignored, and the keys that leave.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Many exercises of each tutor and level: the result line is always the true
 // sum or difference, every auxiliary exercise adds up, the operands keep to
 // their ranges, and in practice the tutor accepts the true digit of each

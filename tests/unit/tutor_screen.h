@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Driving the column tutor on the real screen: a typist that hands over one
 // key at a time, a little after the tutor asks for it, and a reader of the
 // size-2 text the tutor draws in its 16 x 16-pixel cells.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The column tutors worked through chosen exercises on the real screen: the
 // digits of each column, the carry and borrow explanations, the auxiliary
 // exercise, the typed answers and the result line.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music unit's numbers: the 6-byte real of a tune's tempo factor, the
 // timer divisors and the speaker's note frequencies.
 #include <gtest/gtest.h>

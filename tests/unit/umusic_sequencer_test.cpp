@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sequencer, one tick at a time: event timing, the loop back to a voice's
 // first event, the commands, the speaker's tones and the tick handler on the
 // timer interrupt.

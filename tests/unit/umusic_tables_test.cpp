@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in tune and instrument bank hold what the sequencer relies on:
 // voices that loop together, a melody in the speaker's octave, and the
 // tune's four instruments byte for byte among distinct FM voices.

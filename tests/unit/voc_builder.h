@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds Creative Voice Files in memory, for the decoder's and the voice
 // driver's tests.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Creative Voice File decoder: what valid files sound like, and that no
 // malformed file crashes it or keeps it busy for ever.
 #include "platform/sound_card/voc.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // KEYPRESSED in a loop that does nothing else: the milliseconds between polls
 // are let pass in one stretch, yet the program meets its keys and its devices
 // at the same program times as if every poll had let one millisecond pass.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless WAV file: its header, and that it holds what the mixer renders.
 #include "platform/headless/wav_sink.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 'use strict';
 // The browser build in a real browser: headless Chromium loads kalvo.html
 // from a local web server, and the keys go in as a child would type them.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 'use strict';
 // Just enough PNG for the browser test: reads the golden screenshots (any
 // 8-bit or palette image, not interlaced) and writes a canvas that differs.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless runner: virtual time that jumps to each deadline at once, no
 // window and no person at the keyboard. Keys come only from a script.
 #include <memory>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless sink: the whole run's sound as one 44,100 Hz, 16-bit mono WAV
 // file. Each event renders everything before it at once, so the file grows as
 // the run goes and memory stays small however long the run.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BIOS keyboard buffer: DOS key codes waiting to be read, one byte each.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The launcher's command line: the options of a run and the DOS switch that
 // the program itself reads as its first parameter.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key scripts: what a scripted user types, when, and when the screen is saved.
 //
 // A script is UTF-8 text. White space separates items and is otherwise

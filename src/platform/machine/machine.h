@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The emulated PC the program runs on: one clock, the wait points at which
 // time passes, and the devices that are driven by that time (the timer tick
 // interrupt, the sound card's voice channel, the key script).

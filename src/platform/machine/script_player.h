@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays a key script into the running program: hands over keys when the
 // program asks for one, and saves the screen at the scripted moments.
 //

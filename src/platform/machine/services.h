@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small services a backend provides to the platform. The platform owns all
 // program-visible state (framebuffer, key queue, timer, sound card); a backend
 // only tells time, shows frames, delivers keys and plays sound.

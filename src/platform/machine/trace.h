@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform's event trace: one line per event, program time in whole
 // milliseconds first. Tests read this format; keep it stable.
 //   KEY code | SOUND hz | NOSOUND | DELAY ms | PORT port value (hex)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Virtual time: a clock that jumps straight to every deadline, so a run goes
 // as fast as the CPU allows and two runs with the same input are alike. The
 // headless runner keeps time with it, and so do the tests and fuzz targets

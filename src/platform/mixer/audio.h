@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound events: everything that makes sound, stamped with the program time at
 // which it happens. The program thread produces them; a sink turns them into
 // samples (a WAV file headless, the audio device in a window). Events arrive

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound the emulated PC makes: the PC speaker's square wave, the sound
 // card's FM chip and its voice channel, rendered from SoundEvents into 16-bit
 // mono samples at 44,100 Hz.

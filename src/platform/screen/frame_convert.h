@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the 16-colour framebuffer into 32-bit pixels for a display surface,
 // each screen pixel a scale x scale block, through a palette lookup table.
 #pragma once

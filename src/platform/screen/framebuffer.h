@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 640 x 480 screen, one colour index 0..15 per pixel. The platform draws
 // into it; backends only present it, so a screenshot is what the window shows.
 #pragma once

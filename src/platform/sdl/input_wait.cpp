@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "input_wait.h"
 
 #include <SDL_syswm.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Waiting for the user's input without asking the display server for it.
 //
 // SDL's event wait and event pump each cost the display server a handful of

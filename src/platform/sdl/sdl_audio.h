@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio device: the program thread hands time-stamped sound events over;
 // the device's thread only renders them with the mixer.
 #pragma once

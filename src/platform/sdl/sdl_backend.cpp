@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window backend: real time, an SDL window presented through its window
 // surface with our own integer scaling (no GPU driver is loaded), the
 // keyboard as DOS key codes, and the audio device fed by the mixer.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL keyboard events as DOS key codes. Characters come from text input, so
 // digits, signs and Hebrew letters follow the user's keyboard layout; keys
 // that type no text (Enter, Escape, arrows, function keys) come from key

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clock of the window backend in a browser page. The page's events,
 // frames and audio callbacks run only while the program yields to the
 // browser, so every wait point sleeps through emscripten_sleep (the program

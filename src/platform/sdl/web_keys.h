@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // In a browser page SDL names every key as on the US layout, whatever the
 // child's layout; the desktop names a key by what the layout puts on it, and
 // a Hebrew letter on a sign key is what makes that key type its sign by

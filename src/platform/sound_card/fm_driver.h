@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card's FM music driver: MIDI-style notes and programs on the OPL2's
 // nine melodic channels, with instruments in the Creative Music File layout.
 // Every register write goes to the sound sink as an OPL write at the time of

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound card's OPL2 FM chip as the mixer hears it: one of AdPlug's
 // emulators (opl_emulator.h), with a fast path for the long stretches in
 // which the chip is silent.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The FM chip emulators the sound card can be heard through, all from AdPlug,
 // each rendering 16-bit mono samples at the mixer's rate.
 //

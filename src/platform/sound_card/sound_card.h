@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The emulated sound card's jumpers: whether a card is fitted, and at which
 // base port and interrupt line. They come from the BLASTER environment
 // variable the way the card's installer set it up: "A220 I7 D1 T3" (A in hex,

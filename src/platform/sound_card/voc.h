@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creative Voice File decoding, a little at a time: the voice driver pulls a
 // few milliseconds of samples whenever it needs them, straight from the file.
 //

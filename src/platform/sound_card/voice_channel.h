@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound card's voice channel as the mixer hears it: a queue of 8-bit
 // unsigned PCM blocks played back to back, each at its own rate, resampled to
 // the output rate.

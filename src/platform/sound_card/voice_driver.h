@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card's disk voice driver: plays a Creative Voice File from a DOS handle
 // in the background while the program goes on.
 //

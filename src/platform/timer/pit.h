@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system timer's channel 0 and the user timer-tick interrupt 1Ch that it
 // drives. Ticks come at 1,193,182 / divisor per second of program time.
 //

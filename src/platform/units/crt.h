@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard, speaker and delay services. Each of READKEY, KEYPRESSED and DELAY
 // is a wait point: program time passes there and only there.
 #pragma once

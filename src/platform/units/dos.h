@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operating system and the hardware the program reaches directly: time of
 // day, software interrupts with a register record, interrupt vectors, I/O
 // ports (the system timer's channel 0) and files read in fixed-size records.

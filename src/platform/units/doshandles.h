@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operating system's file handle table, behind the INTR 21h services.
 // The voice driver reads clips through these handles as the real driver did.
 #pragma once

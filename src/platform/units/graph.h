@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics library: the 640 x 480, 16-colour screen and the drawing
 // operations the program uses, with the classic library's names and rules.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The integer types and text conventions the program is written in.
 //
 // Texts are byte strings in CP862 stored in visual order (left to right as

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language runtime the program relies on: the random generator, standard
 // output and the command line.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kit's entry points: each checks that the card is there, does its work
 // through the voice or FM driver, and leaves a KIT line in the trace:
 //   KIT name[ arg...][ = result]   (decimal, single spaces)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound card kit: the card's interface unit with its disk voice driver and
 // FM music functions, as the program calls it. The card itself is emulated:
 // a DSP voice channel and an OPL2 FM chip at the port and interrupt line given

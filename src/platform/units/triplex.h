@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TriplexFont, the stroked font: the Hershey Roman triplex face drawn as
 // line strokes. Size 4 is the font's own size, one font unit to the pixel;
 // size n scales every coordinate by n / 4, so the text keeps its shape at
