@@ -1,0 +1,358 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+'use strict';
+// The page on phones, tablets, Chromebooks and desktops, in headless
+// Chromium. In a touch context of each size the layout is checked (the
+// whole screen in view, no key over it, every key big enough for a finger)
+// and a child plays by tapping the on-screen keys only: the sound choice,
+// an addition answered right and one wrong, a relation answered with '<',
+// Escape back to the menu; the program's trace tells what it got and how it
+// judged. Then: the page kept for offline use opens and plays with the
+// network gone; its manifests parse and their icons load; on a desktop
+// without touch the keys stay hidden until their button, and a key tapped
+// there reaches the program as the same key typed does.
+//   node devices_test.js SITE_DIR GOLDEN_DIR OUT_DIR
+// Prints the figures (layout per viewport, load times, bytes served, CPU).
+const { chromium } = require('playwright-core');
+const fs = require('fs');
+const { fail, sleep, serve, canvas, screens, relationBlocks, waitForBlocks, trace, traceKeys, codes,
+        cpuOver, finish } = require('./kit');
+
+const [siteDir, goldenDir, outDir] = process.argv.slice(2);
+const expectScreen = screens(goldenDir, outDir);
+
+// Each size with the canvas the page must show there: the largest whole
+// multiple of 640 x 480, else the largest 4:3 fraction, beside the keys.
+const kViewports = [
+  { width: 360, height: 640, canvas: [360, 270] },
+  { width: 390, height: 844, canvas: [388, 291], turn: true },
+  { width: 844, height: 390, canvas: [520, 390] },
+  { width: 768, height: 1024, canvas: [640, 480] },
+  { width: 1024, height: 768, canvas: [640, 480] },
+  { width: 1280, height: 800, canvas: [640, 480] },
+  { width: 1920, height: 1080, canvas: [1280, 960] },
+];
+const kKeyNames = [...'0123456789<=>+-', 'Enter', 'Escape', 'Backspace', 'Left', 'Right'];
+const kTouch = { hasTouch: true, isMobile: true, locale: 'he-IL' };
+const figures = [];
+
+async function layout(page) {
+  return page.evaluate(() => {
+    const box = (e) => {
+      const b = e.getBoundingClientRect();
+      return { x: b.left, y: b.top, w: b.width, h: b.height };
+    };
+    const c = document.getElementById('canvas');
+    return {
+      vw: window.innerWidth, vh: window.innerHeight,
+      sw: document.documentElement.scrollWidth, sh: document.documentElement.scrollHeight,
+      canvas: box(c), rendering: getComputedStyle(c).imageRendering,
+      toggle: box(document.getElementById('keys-toggle')),
+      keys: [...document.querySelectorAll('#keypad button')].map((b) => ({
+        name: b.getAttribute('aria-label'), shown: b.getClientRects().length > 0, ...box(b) })),
+      lang: document.documentElement.lang, dir: document.documentElement.dir,
+    };
+  });
+}
+
+// The new size reaches the page as a resize event; the page lays itself out
+// again before it next draws.
+async function turn(page, width, height) {
+  await page.setViewportSize({ width, height });
+  await page.waitForFunction(([w, h]) => window.innerWidth === w && window.innerHeight === h, [width, height]);
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+}
+
+const overlap = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+
+// The layout checks of one viewport; returns the figures for the report.
+function checkLayout(tag, L, expected) {
+  const c = L.canvas;
+  const inside = (b) => b.x >= -0.5 && b.y >= -0.5 && b.x + b.w <= L.vw + 0.5 && b.y + b.h <= L.vh + 0.5;
+  const beside = L.vw > L.vh;
+  if (!inside(c)) fail(`${tag}: the canvas ${JSON.stringify(c)} is cut off in ${L.vw} x ${L.vh}`);
+  if (expected && (c.w !== expected[0] || c.h !== expected[1]))
+    fail(`${tag}: the canvas is ${c.w} x ${c.h}, not ${expected.join(' x ')}`);
+  if (c.w * 3 !== c.h * 4) fail(`${tag}: the canvas ${c.w} x ${c.h} is not 4:3`);
+  if (c.w > 640 && c.w % 640 !== 0) fail(`${tag}: the canvas ${c.w} wide is no whole multiple`);
+  if (L.rendering !== 'pixelated') fail(`${tag}: the canvas is drawn ${L.rendering}`);
+  if (L.sw > L.vw || L.sh > L.vh) fail(`${tag}: the page scrolls (${L.sw} x ${L.sh})`);
+  if (!inside(L.toggle) || overlap(L.toggle, c)) fail(`${tag}: the keys' button is out of place`);
+  const names = L.keys.map((k) => k.name);
+  if (JSON.stringify([...names].sort()) !== JSON.stringify([...kKeyNames].sort()))
+    fail(`${tag}: the keys are ${names}`);
+  for (const k of L.keys) {
+    const where = `${tag}: key ${k.name} at ${k.x},${k.y} ${k.w} x ${k.h}`;
+    if (!k.shown || !inside(k)) fail(`${where} is not in view`);
+    if (k.w < 48 || k.h < 48) fail(`${where} is smaller than 48 x 48`);
+    if (overlap(k, c)) fail(`${where} lies over the canvas`);
+    const placed = beside ? k.x >= c.x + c.w || k.x + k.w <= c.x : k.y >= c.y + c.h;
+    if (!placed) fail(`${where} is not ${beside ? 'beside' : 'below'} the canvas`);
+  }
+  const k = L.keys[0] || { w: 0, h: 0 };
+  return `${L.vw} x ${L.vh}: scale ${(c.w / 640).toFixed(4)}, canvas ${c.w} x ${c.h}, ` +
+         `keys ${k.w} x ${k.h} ${beside ? 'beside' : 'below'}`;
+}
+
+const key = (page, name) => page.getByRole('button', { name, exact: true });
+async function tap(page, names) {
+  for (const n of names) await key(page, n).tap();
+}
+
+// The line under a relation exercise turns LightMagenta once it is judged.
+async function waitForVerdictLine(page, tag) {
+  const start = Date.now();
+  while (Date.now() - start < 20000) {
+    const s = await canvas(page);
+    for (let y = 420; y < 444; ++y)
+      for (let x = 213; x < 520; ++x)
+        if (s.rgb[y * s.width + x] === 0xff55ff) return;
+    await sleep(100);
+  }
+  fail(`${tag}: the relation was never judged`);
+}
+
+// An addition exercise answered by taps; returns the sum typed.
+async function tapSum(page, right, tag) {
+  const q = await waitForBlocks(page, (b) => b.first > 0 && b.second > 0 && b.result === 0, tag);
+  const sum = q.first + q.second + (right ? 0 : 1);
+  await tap(page, [...String(sum), 'Enter']);
+  await waitForBlocks(page, (b) => b.result > 0, tag + ' answered');
+  return sum;
+}
+
+async function waitEnded(page, tag) {
+  await page.waitForFunction(() => document.body.dataset.state === 'ended', null, { timeout: 10000 })
+    .catch(() => fail(`${tag}: the program did not end`));
+}
+
+// One touch device: layout, and a game played by taps alone.
+async function playByTouch(browser, url, v) {
+  const tag = `${v.width}x${v.height}`;
+  const context = await browser.newContext({ ...kTouch, viewport: { width: v.width, height: v.height } });
+  const page = await context.newPage();
+  page.on('pageerror', (e) => fail(`${tag}: page error: ${e.message}`));
+  try {
+    const start = Date.now();
+    await page.goto(url);
+    await page.waitForFunction(() => document.body.dataset.state === 'running', null, { timeout: 20000 });
+    await expectScreen(page, 'sound_choice', { tag: tag + '-' });
+    const loadMs = Date.now() - start;
+    const L = await layout(page);
+    if (L.lang !== 'he' || L.dir !== 'rtl') fail(`${tag}: the page is ${L.lang} ${L.dir}`);
+    let line = checkLayout(tag, L, v.canvas);
+    if (v.turn) {
+      // Turned on its side and back: laid out again at once.
+      const turned = kViewports.find((t) => t.width === v.height && t.height === v.width);
+      await turn(page, v.height, v.width);
+      line += `; turned: ${checkLayout(tag + ' turned', await layout(page), turned.canvas)}`;
+      await turn(page, v.width, v.height);
+      checkLayout(tag + ' turned back', await layout(page), v.canvas);
+    }
+    figures.push(`${line}; sound question after ${loadMs} ms`);
+
+    // The sound card; the tap also lets the page start its sound.
+    await tap(page, ['1']);
+    await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext &&
+                                     Module.SDL2.audioContext.state === 'running', null, { timeout: 3000 })
+      .catch(() => fail(`${tag}: the sound did not start on the first tap`));
+    await expectScreen(page, 'title', { tag: tag + '-' });
+    await expectScreen(page, 'main_menu', { tag: tag + '-' });
+    await tap(page, ['3', '2', '1']);
+    const sum1 = await tapSum(page, true, tag + ' first sum');
+    await tap(page, ['Enter']);
+    const sum2 = await tapSum(page, false, tag + ' second sum');
+    await tap(page, ['Escape', 'Escape']);
+    await expectScreen(page, 'main_menu', { tag: tag + '-' });
+    if (v.cpu) {
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Performance.enable');
+      const cpu = await cpuOver(cdp, 3000);
+      figures.push(`${tag}: CPU at the main menu: page ${cpu.page.toFixed(1)}%, browser ${cpu.browser.toFixed(1)}%`);
+    }
+
+    // Relation practice, answered '<' whatever the groups: the trace tells
+    // whether the program judged it as they say.
+    await tap(page, ['2', '2']);
+    const groups = await waitForBlocks(page, (b) => b.left > 0 && b.right > 0, tag + ' relation', relationBlocks);
+    await tap(page, ['<']);
+    await waitForVerdictLine(page, tag);
+    await tap(page, ['Escape', 'Escape']);
+    await expectScreen(page, 'main_menu', { tag: tag + '-' });
+    await tap(page, ['Escape']);
+    await waitEnded(page, tag);
+    const ended = await page.evaluate(() => [document.getElementById('message-text').textContent,
+                                            document.getElementById('again').textContent]);
+    if (ended[0] !== 'KALVO הסתיימה.' || ended[1] !== 'להתחיל מחדש') fail(`${tag}: the end screen says ${ended}`);
+
+    const lines = await trace(page);
+    const less = groups.left < groups.right;
+    const typed = codes(['1321', sum1, '\r\r', sum2, '\r\x1b\x1b22<\x1b\x1b\x1b'].join(''));
+    if (JSON.stringify(traceKeys(lines)) !== JSON.stringify(typed))
+      fail(`${tag}: keys ${traceKeys(lines)} reached the program, not ${typed}`);
+    const count = (e) => lines.filter((l) => l === e).length;
+    if (count('SOUND 204') !== 1 + less || count('SOUND 404') !== 2 - less)
+      fail(`${tag}: ${count('SOUND 204')} praises and ${count('SOUND 404')} corrections ` +
+           `(groups ${groups.left} and ${groups.right})`);
+  } finally {
+    await context.close();
+  }
+}
+
+// The first visit keeps the page; a reload is served by the service worker;
+// with the network gone the page opens and judges a tapped answer.
+async function playOffline(browser, url, site) {
+  const tag = 'offline';
+  const context = await browser.newContext({ ...kTouch, viewport: { width: 1024, height: 768 } });
+  const page = await context.newPage();
+  page.on('pageerror', (e) => fail(`${tag}: page error: ${e.message}`));
+  try {
+    site.stats.bytes = site.stats.requests = 0;
+    await page.goto(url);
+    await expectScreen(page, 'sound_choice', { tag: 'first-' });
+    const pageBytes = site.stats.bytes, pageRequests = site.stats.requests;
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    figures.push(`first visit: ${(pageBytes / 1024).toFixed(0)} KiB in ${pageRequests} requests for the page, ` +
+                 `${((site.stats.bytes - pageBytes) / 1024).toFixed(0)} KiB in ` +
+                 `${site.stats.requests - pageRequests} more to keep it`);
+
+    site.stats.bytes = site.stats.requests = 0;
+    await page.reload();
+    await expectScreen(page, 'sound_choice', { tag: 'reload-' });
+    if (!(await page.evaluate(() => navigator.serviceWorker.controller != null)))
+      fail('the service worker does not control the page after a reload');
+    figures.push(`reload: ${(site.stats.bytes / 1024).toFixed(1)} KiB in ${site.stats.requests} requests`);
+    await checkManifest(page, context, 'he', 'חשבון');
+
+    site.stats.offline = true;
+    await context.setOffline(true);
+    const start = Date.now();
+    await page.reload();
+    await expectScreen(page, 'sound_choice', { tag: 'offline-' });
+    figures.push(`offline reload to the sound question: ${Date.now() - start} ms ` +
+                 `(the network refused ${site.stats.refused.join(', ') || 'nothing'})`);
+    await tap(page, ['2']);
+    await expectScreen(page, 'main_menu', { tag: 'offline-' });
+    await tap(page, ['3', '2', '1']);
+    const sum = await tapSum(page, true, 'offline sum');
+    await tap(page, ['Escape', 'Escape', 'Escape']);
+    await waitEnded(page, tag);
+    const lines = await trace(page);
+    if (JSON.stringify(traceKeys(lines)) !== JSON.stringify(codes(`2321${sum}\r\x1b\x1b\x1b`)))
+      fail(`offline: keys ${traceKeys(lines)} reached the program`);
+    if (!lines.includes('SOUND 204')) fail('offline: the answer was not praised');
+  } finally {
+    site.stats.offline = false;
+    await context.close();
+  }
+}
+
+// The manifest as Chromium reads it, and its icons as images.
+async function checkManifest(page, context, lang, word) {
+  const cdp = await context.newCDPSession(page);
+  const m = await cdp.send('Page.getAppManifest');
+  if (m.errors.length) fail(`${lang} manifest: ${JSON.stringify(m.errors)}`);
+  let data = {};
+  try {
+    data = JSON.parse(m.data);
+  } catch (e) {
+    fail(`${lang} manifest ${m.url} does not parse: ${e.message}`);
+  }
+  if (data.lang !== lang || !String(data.name).includes(word) || data.orientation !== 'any' ||
+      data.theme_color !== '#000000' || !['standalone', 'fullscreen'].includes(data.display))
+    fail(`${lang} manifest: ${m.data}`);
+  const sizes = await page.evaluate(async (icons) => Promise.all(icons.map(async (icon) => {
+    const img = new Image();
+    img.src = icon.src;
+    await img.decode().catch(() => {});
+    return `${img.naturalWidth}x${img.naturalHeight}`;
+  })), data.icons || []);
+  const declared = (data.icons || []).map((i) => i.sizes);
+  if (JSON.stringify(sizes) !== JSON.stringify(declared) || !declared.includes('192x192') ||
+      !declared.includes('512x512'))
+    fail(`${lang} manifest: icons ${declared} load as ${sizes}`);
+  const installable = await cdp.send('Page.getInstallabilityErrors').catch(() => null);
+  // A test browser's context is private, and a private window installs nothing.
+  const errors = installable ? installable.installabilityErrors.filter((e) => e.errorId !== 'in-incognito') : [];
+  if (errors.length)
+    fail(`${lang}: not installable: ${JSON.stringify(errors)}`);
+  figures.push(`${lang} manifest: ${m.url.replace(/.*\//, '')} parsed, icons ${sizes.join(', ')}` +
+               (installable ? ', installable but for the private context' : ''));
+}
+
+// A desktop without touch, in English: no keys until their button; then a
+// tapped key gives the program the codes that the same key typed gives,
+// also after the page has seen a Hebrew layout.
+async function desktop(browser, url) {
+  const tag = 'desktop';
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'en-US' });
+  const page = await context.newPage();
+  page.on('pageerror', (e) => fail(`${tag}: page error: ${e.message}`));
+  try {
+    await page.goto(url);
+    await expectScreen(page, 'sound_choice', { tag: 'desktop-' });
+    let L = await layout(page);
+    if (L.lang !== 'en' || L.dir !== 'ltr') fail(`${tag}: the page is ${L.lang} ${L.dir}`);
+    if (L.keys.some((k) => k.shown)) fail(`${tag}: keys show on a desktop without touch`);
+    if (L.canvas.w !== 640) fail(`${tag}: the canvas is ${L.canvas.w} wide`);
+    await page.getByRole('button', { name: 'Keys' }).click();
+    L = await layout(page);
+    figures.push(`desktop with its keys: ${checkLayout(tag, L, [640, 480])}`);
+    await checkManifest(page, context, 'en', 'arithmetic');
+
+    await key(page, '2').click();
+    await expectScreen(page, 'main_menu', { tag: 'desktop-' });
+    // The Israeli layout's tav on the ',' key: the page learns the layout.
+    const cdp = await context.newCDPSession(page);
+    const tav = { type: 'keyDown', key: '\u05ea', code: 'Comma', windowsVirtualKeyCode: 188, text: '\u05ea' };
+    await cdp.send('Input.dispatchKeyEvent', tav);
+    await cdp.send('Input.dispatchKeyEvent', { ...tav, type: 'keyUp' });
+    // The main menu takes none of these keys and stays.
+    const pairs = [['<', 'Shift+Comma', [60]], ['>', 'Shift+Period', [62]], ['=', 'Equal', [61]],
+                   ['+', 'Shift+Equal', [43]], ['-', 'Minus', [45]], ['Backspace', 'Backspace', [8]],
+                   ['Left', 'ArrowLeft', [0, 75]], ['Right', 'ArrowRight', [0, 77]], ['Enter', 'Enter', [13]]];
+    for (const [name, typed] of pairs) {
+      await key(page, name).click();
+      await sleep(150);
+      await page.keyboard.press(typed);
+      await sleep(150);
+    }
+    await expectScreen(page, 'main_menu', { tag: 'desktop-' });
+    await page.getByRole('button', { name: 'Keys' }).click();
+    if ((await layout(page)).keys.some((k) => k.shown)) fail(`${tag}: the keys' button does not hide them`);
+    await page.keyboard.press('Escape');
+    await waitEnded(page, tag);
+    // The sound choice, the tav typed ',' by position, each key tapped then typed, the way out.
+    const expected = [50, 44, ...pairs.flatMap(([, , c]) => [...c, ...c]), 27];
+    const keys = traceKeys(await trace(page));
+    if (JSON.stringify(keys) !== JSON.stringify(expected))
+      fail(`${tag}: tapped and typed keys gave ${keys}, not ${expected}`);
+  } finally {
+    await context.close();
+  }
+}
+
+async function main() {
+  fs.mkdirSync(outDir, { recursive: true });
+  const site = await serve(siteDir);
+  const url = `${site.origin}/kalvo.html?--trace=/trace.txt`;
+  const browser = await chromium.launch({
+    executablePath: process.env.KALVO_CHROMIUM || '/usr/bin/chromium',
+    args: ['--no-sandbox'],
+  });
+  try {
+    for (const v of kViewports) await playByTouch(browser, url, { ...v, cpu: v.width === 1024 });
+    await playOffline(browser, url, site);
+    await desktop(browser, url);
+  } catch (e) {
+    fail(e.stack || String(e));
+  } finally {
+    await browser.close();
+    site.server.close();
+  }
+  for (const f of figures) console.log(f);
+  finish('devices test');
+}
+
+main();
