@@ -11,11 +11,14 @@
 // judged. Then: the page kept for offline use opens and plays with the
 // network gone; its manifests parse and their icons load; on a desktop
 // without touch the keys stay hidden until their button, and a key tapped
-// there reaches the program as the same key typed does.
+// there reaches the program as the same key typed does; on a laptop with a
+// touch screen they show at the first touch, and a held key is one key.
 //   node devices_test.js SITE_DIR GOLDEN_DIR OUT_DIR
 // Prints the figures (layout per viewport, load times, bytes served, CPU).
 const { chromium } = require('playwright-core');
+const crypto = require('crypto');
 const fs = require('fs');
+const path = require('path');
 const { fail, sleep, serve, canvas, screens, relationBlocks, waitForBlocks, trace, traceKeys, codes,
         cpuOver, finish } = require('./kit');
 
@@ -127,17 +130,36 @@ async function waitEnded(page, tag) {
     .catch(() => fail(`${tag}: the program did not end`));
 }
 
-// One touch device: layout, and a game played by taps alone.
-async function playByTouch(browser, url, v) {
-  const tag = `${v.width}x${v.height}`;
-  const context = await browser.newContext({ ...kTouch, viewport: { width: v.width, height: v.height } });
+// A page in a new browser context of its own (its own storage and service
+// workers), closed after `fn`.
+async function inContext(browser, tag, options, fn) {
+  const context = await browser.newContext(options);
   const page = await context.newPage();
   page.on('pageerror', (e) => fail(`${tag}: page error: ${e.message}`));
   try {
+    await fn(page, context);
+  } finally {
+    await context.close();
+  }
+}
+
+// The program has ended and the page says so, offering to start again.
+async function checkEnd(page, tag, message, again) {
+  await waitEnded(page, tag);
+  const ended = await page.evaluate(() => [document.getElementById('message-text').textContent,
+                                          document.getElementById('again').textContent]);
+  if (ended[0] !== message || ended[1] !== again) fail(`${tag}: the end screen says ${ended}`);
+}
+
+// One touch device: layout, and a game played by taps alone.
+async function playByTouch(browser, url, v) {
+  const tag = `${v.width}x${v.height}`;
+  const viewport = { width: v.width, height: v.height };
+  await inContext(browser, tag, { ...kTouch, viewport }, async (page, context) => {
     const start = Date.now();
     await page.goto(url);
     await page.waitForFunction(() => document.body.dataset.state === 'running', null, { timeout: 20000 });
-    await expectScreen(page, 'sound_choice', { tag: tag + '-' });
+    await expectScreen(page, 'sound_choice', { tag });
     const loadMs = Date.now() - start;
     const L = await layout(page);
     if (L.lang !== 'he' || L.dir !== 'rtl') fail(`${tag}: the page is ${L.lang} ${L.dir}`);
@@ -157,14 +179,14 @@ async function playByTouch(browser, url, v) {
     await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext &&
                                      Module.SDL2.audioContext.state === 'running', null, { timeout: 3000 })
       .catch(() => fail(`${tag}: the sound did not start on the first tap`));
-    await expectScreen(page, 'title', { tag: tag + '-' });
-    await expectScreen(page, 'main_menu', { tag: tag + '-' });
+    await expectScreen(page, 'title', { tag });
+    await expectScreen(page, 'main_menu', { tag });
     await tap(page, ['3', '2', '1']);
     const sum1 = await tapSum(page, true, tag + ' first sum');
     await tap(page, ['Enter']);
     const sum2 = await tapSum(page, false, tag + ' second sum');
     await tap(page, ['Escape', 'Escape']);
-    await expectScreen(page, 'main_menu', { tag: tag + '-' });
+    await expectScreen(page, 'main_menu', { tag });
     if (v.cpu) {
       const cdp = await context.newCDPSession(page);
       await cdp.send('Performance.enable');
@@ -179,12 +201,9 @@ async function playByTouch(browser, url, v) {
     await tap(page, ['<']);
     await waitForVerdictLine(page, tag);
     await tap(page, ['Escape', 'Escape']);
-    await expectScreen(page, 'main_menu', { tag: tag + '-' });
+    await expectScreen(page, 'main_menu', { tag });
     await tap(page, ['Escape']);
-    await waitEnded(page, tag);
-    const ended = await page.evaluate(() => [document.getElementById('message-text').textContent,
-                                            document.getElementById('again').textContent]);
-    if (ended[0] !== 'KALVO הסתיימה.' || ended[1] !== 'להתחיל מחדש') fail(`${tag}: the end screen says ${ended}`);
+    await checkEnd(page, tag, 'KALVO הסתיימה.', 'להתחיל מחדש');
 
     const lines = await trace(page);
     const less = groups.left < groups.right;
@@ -195,45 +214,115 @@ async function playByTouch(browser, url, v) {
     if (count('SOUND 204') !== 1 + less || count('SOUND 404') !== 2 - less)
       fail(`${tag}: ${count('SOUND 204')} praises and ${count('SOUND 404')} corrections ` +
            `(groups ${groups.left} and ${groups.right})`);
-  } finally {
-    await context.close();
-  }
+  });
+}
+
+// Another build of the site in `dir`, as the build would make it: one script
+// changed, and the service worker's list and cache name with it. `half`
+// leaves the old script in place, as a server caught half-way through
+// being updated; returns the new build's cache name.
+function anotherBuild(dir, half) {
+  const sha = (b) => crypto.createHash('sha256').update(b).digest('hex');
+  fs.cpSync(siteDir, dir, { recursive: true });
+  const words = fs.readFileSync(path.join(siteDir, 'words.js'));
+  const changed = Buffer.concat([words, Buffer.from('// another build\n')]);
+  const cache = 'kalvo-' + sha(changed).slice(0, 16);
+  const sw = fs.readFileSync(path.join(siteDir, 'sw.js'), 'utf8')
+    .replace(sha(words), sha(changed)).replace(/kalvo-[0-9a-f]{16}/, cache);
+  fs.writeFileSync(path.join(dir, 'sw.js'), sw);
+  if (!half) fs.writeFileSync(path.join(dir, 'words.js'), changed);
+  return cache;
+}
+
+// Looks for a new service worker now; says how the one it finds ends up.
+async function update(page) {
+  return page.evaluate(async () => {
+    const r = await navigator.serviceWorker.getRegistration();
+    await r.update().catch(() => {});
+    const w = r.installing || r.waiting;
+    if (!w) return 'none';
+    return new Promise((done) => {
+      const settled = () => ['redundant', 'activated'].includes(w.state) && done(w.state);
+      w.addEventListener('statechange', settled);
+      settled();
+    });
+  });
+}
+
+// The names of the kept sets, and whether each file of the named one is the
+// one in `dir`.
+async function kept(page, dir, cache) {
+  const sets = await page.evaluate(() => caches.keys());
+  const sums = await page.evaluate(async (name) => {
+    const c = await caches.open(name);
+    const out = {};
+    for (const r of await c.keys()) {
+      const b = await (await c.match(r)).arrayBuffer();
+      out[r.url.replace(/.*\//, '')] = Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', b)),
+                                                 (x) => x.toString(16).padStart(2, '0')).join('');
+    }
+    return out;
+  }, cache);
+  const wrong = fs.readdirSync(dir).filter((f) => f !== 'sw.js' && sums[f] !== crypto.createHash('sha256')
+    .update(fs.readFileSync(path.join(dir, f))).digest('hex'));
+  return { sets, wrong };
 }
 
 // The first visit keeps the page; a reload is served by the service worker;
 // with the network gone the page opens and judges a tapped answer.
 async function playOffline(browser, url, site) {
   const tag = 'offline';
-  const context = await browser.newContext({ ...kTouch, viewport: { width: 1024, height: 768 } });
-  const page = await context.newPage();
-  page.on('pageerror', (e) => fail(`${tag}: page error: ${e.message}`));
-  try {
-    site.stats.bytes = site.stats.requests = 0;
+  const viewport = { width: 1024, height: 768 };
+  await inContext(browser, tag, { ...kTouch, viewport }, async (page, context) => {
+    const served = () => `${(site.stats.bytes / 1024).toFixed(0)} KiB in ${site.stats.requests} requests ` +
+                         `(${site.stats.notModified} of them "not modified")`;
+    const start = Date.now();
+    Object.assign(site.stats, { bytes: 0, requests: 0, notModified: 0 });
     await page.goto(url);
-    await expectScreen(page, 'sound_choice', { tag: 'first-' });
-    const pageBytes = site.stats.bytes, pageRequests = site.stats.requests;
+    await expectScreen(page, 'sound_choice', { tag: 'first' });
+    const loadMs = Date.now() - start;
     await page.evaluate(() => navigator.serviceWorker.ready);
-    figures.push(`first visit: ${(pageBytes / 1024).toFixed(0)} KiB in ${pageRequests} requests for the page, ` +
-                 `${((site.stats.bytes - pageBytes) / 1024).toFixed(0)} KiB in ` +
-                 `${site.stats.requests - pageRequests} more to keep it`);
+    figures.push(`first visit: sound question after ${loadMs} ms, kept for offline use after ` +
+                 `${Date.now() - start} ms; ${served()}`);
 
-    site.stats.bytes = site.stats.requests = 0;
+    Object.assign(site.stats, { bytes: 0, requests: 0, notModified: 0 });
     await page.reload();
-    await expectScreen(page, 'sound_choice', { tag: 'reload-' });
+    await expectScreen(page, 'sound_choice', { tag: 'reload' });
     if (!(await page.evaluate(() => navigator.serviceWorker.controller != null)))
       fail('the service worker does not control the page after a reload');
-    figures.push(`reload: ${(site.stats.bytes / 1024).toFixed(1)} KiB in ${site.stats.requests} requests`);
+    figures.push(`reload: ${served()}`);
     await checkManifest(page, context, 'he', 'חשבון');
+
+    // A new build on the server: while it is half there, the kept set stays
+    // as it was; once it is whole, it replaces the old set whole.
+    const first = (await page.evaluate(() => caches.keys())).filter((n) => n.startsWith('kalvo-'));
+    const half = path.join(outDir, 'half-build'), next = path.join(outDir, 'next-build');
+    anotherBuild(half, true);
+    const nextCache = anotherBuild(next, false);
+    site.stats.root = half;
+    if ((await update(page)) !== 'redundant') fail('a half-updated server was kept');
+    let now = await kept(page, siteDir, first[0]);
+    if (first.length !== 1 || JSON.stringify(now.sets) !== JSON.stringify(first) || now.wrong.length)
+      fail(`after a half update the kept sets are ${now.sets} (${first} before), wrong: ${now.wrong}`);
+    site.stats.root = next;
+    if ((await update(page)) !== 'activated') fail('the new build did not take over');
+    now = await kept(page, next, nextCache);
+    if (JSON.stringify(now.sets) !== JSON.stringify([nextCache]) || now.wrong.length)
+      fail(`after the update the kept sets are ${now.sets}, not ${nextCache}; wrong files: ${now.wrong}`);
+    await page.reload();
+    await expectScreen(page, 'sound_choice', { tag: 'updated' });
+    if (!(await page.evaluate(() => fetch('words.js').then((r) => r.text()))).endsWith('// another build\n'))
+      fail('the page after the update is not the new build');
 
     site.stats.offline = true;
     await context.setOffline(true);
-    const start = Date.now();
+    const offlineStart = Date.now();
     await page.reload();
-    await expectScreen(page, 'sound_choice', { tag: 'offline-' });
-    figures.push(`offline reload to the sound question: ${Date.now() - start} ms ` +
+    await expectScreen(page, 'sound_choice', { tag: 'offline' });
+    figures.push(`offline reload to the sound question: ${Date.now() - offlineStart} ms ` +
                  `(the network refused ${site.stats.refused.join(', ') || 'nothing'})`);
     await tap(page, ['2']);
-    await expectScreen(page, 'main_menu', { tag: 'offline-' });
+    await expectScreen(page, 'main_menu', { tag: 'offline' });
     await tap(page, ['3', '2', '1']);
     const sum = await tapSum(page, true, 'offline sum');
     await tap(page, ['Escape', 'Escape', 'Escape']);
@@ -242,10 +331,10 @@ async function playOffline(browser, url, site) {
     if (JSON.stringify(traceKeys(lines)) !== JSON.stringify(codes(`2321${sum}\r\x1b\x1b\x1b`)))
       fail(`offline: keys ${traceKeys(lines)} reached the program`);
     if (!lines.includes('SOUND 204')) fail('offline: the answer was not praised');
-  } finally {
+  }).finally(() => {
     site.stats.offline = false;
-    await context.close();
-  }
+    site.stats.root = siteDir;
+  });
 }
 
 // The manifest as Chromium reads it, and its icons as images.
@@ -286,12 +375,10 @@ async function checkManifest(page, context, lang, word) {
 // also after the page has seen a Hebrew layout.
 async function desktop(browser, url) {
   const tag = 'desktop';
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'en-US' });
-  const page = await context.newPage();
-  page.on('pageerror', (e) => fail(`${tag}: page error: ${e.message}`));
-  try {
+  const viewport = { width: 1280, height: 800 };
+  await inContext(browser, tag, { viewport, locale: 'en-US' }, async (page, context) => {
     await page.goto(url);
-    await expectScreen(page, 'sound_choice', { tag: 'desktop-' });
+    await expectScreen(page, 'sound_choice', { tag: 'desktop' });
     let L = await layout(page);
     if (L.lang !== 'en' || L.dir !== 'ltr') fail(`${tag}: the page is ${L.lang} ${L.dir}`);
     if (L.keys.some((k) => k.shown)) fail(`${tag}: keys show on a desktop without touch`);
@@ -302,7 +389,7 @@ async function desktop(browser, url) {
     await checkManifest(page, context, 'en', 'arithmetic');
 
     await key(page, '2').click();
-    await expectScreen(page, 'main_menu', { tag: 'desktop-' });
+    await expectScreen(page, 'main_menu', { tag: 'desktop' });
     // The Israeli layout's tav on the ',' key: the page learns the layout.
     const cdp = await context.newCDPSession(page);
     const tav = { type: 'keyDown', key: '\u05ea', code: 'Comma', windowsVirtualKeyCode: 188, text: '\u05ea' };
@@ -318,19 +405,60 @@ async function desktop(browser, url) {
       await page.keyboard.press(typed);
       await sleep(150);
     }
-    await expectScreen(page, 'main_menu', { tag: 'desktop-' });
+    // A screen reader presses a button with a bare click.
+    await key(page, '+').dispatchEvent('click');
+    await sleep(150);
+    await expectScreen(page, 'main_menu', { tag: 'desktop' });
     await page.getByRole('button', { name: 'Keys' }).click();
     if ((await layout(page)).keys.some((k) => k.shown)) fail(`${tag}: the keys' button does not hide them`);
     await page.keyboard.press('Escape');
-    await waitEnded(page, tag);
-    // The sound choice, the tav typed ',' by position, each key tapped then typed, the way out.
-    const expected = [50, 44, ...pairs.flatMap(([, , c]) => [...c, ...c]), 27];
+    await checkEnd(page, tag, 'KALVO has ended.', 'Start again');
+    // The sound choice, the tav typed ',' by position, each key tapped then
+    // typed, the screen reader's '+', the way out.
+    const expected = [50, 44, ...pairs.flatMap(([, , c]) => [...c, ...c]), 43, 27];
     const keys = traceKeys(await trace(page));
     if (JSON.stringify(keys) !== JSON.stringify(expected))
       fail(`${tag}: tapped and typed keys gave ${keys}, not ${expected}`);
-  } finally {
-    await context.close();
-  }
+  });
+}
+
+// A finger through the browser's own input, held for `ms`.
+async function touch(cdp, box, ms = 0, whileHeld = async () => {}) {
+  const point = { x: box.x + box.w / 2, y: box.y + box.h / 2 };
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+  await sleep(ms);
+  await whileHeld();
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// A laptop with a touch screen: its pointer is a mouse, so the keys wait
+// for the first touch. A key held down shows it is pressed and gives one
+// key, not a repeat.
+async function touchLaptop(browser, url) {
+  const tag = 'touch laptop';
+  const viewport = { width: 1280, height: 800 };
+  await inContext(browser, tag, { viewport, locale: 'he-IL' }, async (page, context) => {
+    await page.goto(url);
+    await expectScreen(page, 'sound_choice', { tag: 'laptop' });
+    if ((await layout(page)).keys.some((k) => k.shown)) fail(`${tag}: keys show before a touch`);
+    const cdp = await context.newCDPSession(page);
+    await touch(cdp, (await layout(page)).canvas);
+    const L = await layout(page);
+    checkLayout(tag, L, [640, 480]);
+    const look = () => page.evaluate(() => {
+      const b = document.querySelector('#keypad button[aria-label="2"]');
+      return getComputedStyle(b).backgroundColor;
+    });
+    const idle = await look();
+    let held = null;
+    await touch(cdp, L.keys.find((k) => k.name === '2'), 800, async () => { held = await look(); });
+    if (held === idle) fail(`${tag}: a held key looks as it does at rest (${idle})`);
+    await expectScreen(page, 'main_menu', { tag: 'laptop' });
+    await touch(cdp, L.keys.find((k) => k.name === 'Escape'));
+    await waitEnded(page, tag);
+    const keys = traceKeys(await trace(page));
+    if (JSON.stringify(keys) !== JSON.stringify([50, 27])) fail(`${tag}: a held key gave ${keys}`);
+  });
 }
 
 async function main() {
@@ -345,6 +473,7 @@ async function main() {
     for (const v of kViewports) await playByTouch(browser, url, { ...v, cpu: v.width === 1024 });
     await playOffline(browser, url, site);
     await desktop(browser, url);
+    await touchLaptop(browser, url);
   } catch (e) {
     fail(e.stack || String(e));
   } finally {

@@ -25,9 +25,10 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Serves the site's files from 127.0.0.1, which browsers count as a secure
 // context, as service workers need. It counts what it sends; while
-// `offline` is set it drops every connection, as a network that is gone.
+// `offline` is set it drops every connection, as a network that is gone;
+// `root` may change to another build's folder.
 async function serve(dir) {
-  const stats = { requests: 0, bytes: 0, refused: [], offline: false };
+  const stats = { requests: 0, bytes: 0, notModified: 0, refused: [], offline: false, root: dir };
   const server = http.createServer((req, res) => {
     if (stats.offline) {
       stats.refused.push(path.basename(req.url));
@@ -35,7 +36,7 @@ async function serve(dir) {
       return;
     }
     const name = path.basename(new URL(req.url, 'http://x').pathname);
-    const file = path.join(dir, name);
+    const file = path.join(stats.root, name);
     if (!kTypes[path.extname(name)] || !fs.existsSync(file)) {
       res.writeHead(404);
       res.end();
@@ -47,6 +48,7 @@ async function serve(dir) {
     const tag = `"${st.size}-${st.mtimeMs}"`;
     ++stats.requests;
     if (req.headers['if-none-match'] === tag) {
+      ++stats.notModified;
       res.writeHead(304, { ETag: tag });
       res.end();
       return;
@@ -108,9 +110,9 @@ function screens(goldenDir, outDir) {
       if (differing(shot, golden) === 0) return Date.now() - start;
       await sleep(50);
     }
-    const file = path.join(outDir, tag + name + '-actual.png');
+    const file = path.join(outDir, (tag ? tag + '-' : '') + name + '-actual.png');
     fs.writeFileSync(file, writePng(shot));
-    fail(`${tag}the canvas never showed ${name} (${differing(shot, golden)} pixels differ; see ${file})`);
+    fail(`${tag ? tag + ': ' : ''}the canvas never showed ${name} (${differing(shot, golden)} pixels differ; see ${file})`);
     return -1;
   };
 }
