@@ -37,7 +37,11 @@ const kalvoKeypad = (() => {
       const c = k.key === 'Enter' ? 13 : k.key.codePointAt(0);
       Object.assign(init, { keyCode: c, which: c, charCode: c });
     }
-    return (document.activeElement || body).dispatchEvent(new KeyboardEvent(type, init));
+    const e = new KeyboardEvent(type, init);
+    // Not every browser takes the legacy codes from the constructor.
+    for (const f of ['keyCode', 'which', 'charCode'])
+      if (e[f] !== (init[f] || 0)) Object.defineProperty(e, f, { value: init[f] || 0 });
+    return (document.activeElement || body).dispatchEvent(e);
   }
 
   function press(k) {
@@ -100,7 +104,6 @@ const kalvoKeypad = (() => {
       if (e.detail !== 0) return;
       press(k);
       release(k);
-      startSound();
     });
     return b;
   }
@@ -108,6 +111,9 @@ const kalvoKeypad = (() => {
   for (const row of kRows)
     for (const k of row) pad.appendChild(makeKey(k));
   pad.addEventListener('contextmenu', (e) => e.preventDefault());
+  // Some browsers count only the end of a touch, or its click, as a gesture.
+  pad.addEventListener('touchend', startSound);
+  pad.addEventListener('click', startSound);
 
   const kRemember = 'kalvo-keypad';
   function remembered() {
