@@ -20,6 +20,12 @@ for f in bin/kalvo share/kalvo/pc1.dat share/kalvo/pc36.dat share/kalvo/tov.voc 
   [ -f "$usr/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 
+# The manual page names the data folder under the prefix it was installed to.
+grep -qx '\.I /usr/share/kalvo/' "$usr/share/man/man6/kalvo.6" \
+  || { echo "the manual page does not name /usr/share/kalvo/"; exit 1; }
+! grep -q '@[A-Z_]*@' "$usr/share/man/man6/kalvo.6" \
+  || { echo "the manual page keeps a placeholder"; exit 1; }
+
 cd "$elsewhere"
 printf '2 <wait 200> <shot title> <Esc>\n' > keys.txt
 "$usr/bin/kalvo" --headless --keys keys.txt --shot-dir "$elsewhere" \
