@@ -21,9 +21,11 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
-// The page keeps the line (see web/progress.js); it makes the header itself.
-EM_JS(void, kalvo_page_record, (const char* child, const char* line), {
-  if (Module.kalvoRecord) Module.kalvoRecord(UTF8ToString(child), UTF8ToString(line));
+// The page keeps the line (see web/progress.js), under the header when it
+// starts the child's record.
+EM_JS(void, kalvo_page_record, (const char* child, const char* header, const char* line), {
+  if (Module.kalvoRecord)
+    Module.kalvoRecord(UTF8ToString(child), UTF8ToString(header), UTF8ToString(line));
 });
 #endif
 
@@ -201,7 +203,8 @@ void answer_judged(Micros now, const Judged& j) {
   g.asked = now;
   std::string line = format_line(a);
 #ifdef __EMSCRIPTEN__
-  if (g.where == Where::kPage) return kalvo_page_record(g.child.c_str(), line.c_str());
+  if (g.where == Where::kPage)
+    return kalvo_page_record(g.child.c_str(), std::string(kHeader).c_str(), line.c_str());
 #endif
   if (g.where != Where::kFile || !open_file()) return;
   if (!write_all(g.fd, line)) return give_up(std::strerror(errno ? errno : ENOSPC));
