@@ -77,7 +77,7 @@ const ActivityCase kActivities[] = {
      "08:00:06\tdana\tquick-game\tspeed-9\t4+0\t4\t7\twrong\t0.9\n"
      "08:00:07\tdana\tquick-game\tspeed-9\t3+0\t3\t\twrong\t0.9\n"
      "08:00:08\tdana\tquick-game\tspeed-9\t3+1\t4\t\twrong\t0.9\n"
-     "08:00:08\tdana\tquick-game\tspeed-9\tscore\t\t19\tscore\t0.2\n"},
+     "08:00:08\tdana\tquick-game\tspeed-9\tscore\t\t19\tscore\t0.0\n"},
     // Each try at the auxiliary exercise and at the column's digit.
     {"ColumnAddition",
      "2 8 1 1 2 1 <wait 1000> 9 <Enter> 7 <Enter> 9 <Enter> 7 <Enter> x 6 <Enter> 6 <Enter> x "
@@ -140,6 +140,27 @@ TEST(Record, TwoRunsAppendToOneFileUnderOneHeader) {
   std::string line =
       "1980-01-01\t08:00:04\tdana\taddition-practice\tup-to-9\t3+2=\t5\t5\tright\t1.5\n";
   EXPECT_EQ(answers_of(replay::read_file(file)), line + line);
+}
+
+// Programs that record at once into one file: each line whole, the header
+// once, whichever program made the file.
+TEST(Record, ProgramsAppendingAtOnceLoseNoLine) {
+  std::string file = replay::make_temp_dir() + "/r.tsv";
+  std::vector<replay::Started> runs;
+  for (int i = 0; i < 4; ++i) {
+    replay::RunOptions o;
+    o.keys = "2 0 9 <wait 200000> x <Esc>";  // 99 exercises go by, then the score
+    o.args = {"--record", file, "--child", "dana"};
+    runs.push_back(replay::start_kalvo(o));
+  }
+  for (auto& s : runs) EXPECT_EQ(replay::finish_kalvo(std::move(s)).exit_code, 0);
+  std::string text = answers_of(replay::read_file(file));
+  int lines = 0, whole = 0;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line); ++lines)
+    whole += platform::record::parse_line(line) ? 1 : 0;
+  EXPECT_EQ(lines, 4 * 100);
+  EXPECT_EQ(whole, 4 * 100);
 }
 
 // A name with a tab, a slash or "..", and typed Hebrew, stay in their

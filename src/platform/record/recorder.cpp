@@ -199,7 +199,8 @@ void answer_judged(Micros now, const Judged& j) {
   while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
   a.typed = escape_cp862(typed);
   a.result = j.result;
-  a.seconds = static_cast<double>(now - g.asked) / 1e6;
+  // A score answers no question.
+  a.seconds = a.result == "score" ? 0 : static_cast<double>(now - g.asked) / 1e6;
   g.asked = now;
   std::string line = format_line(a);
 #ifdef __EMSCRIPTEN__
