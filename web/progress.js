@@ -27,8 +27,10 @@ const KalvoProgress = (() => {
   function args(words) {
     const out = [];
     for (const w of words) {
-      if (w.startsWith("child=") && w.length > 6) child = w.slice(6);
-      else out.push(w);
+      if (!w.startsWith("child=")) out.push(w);
+      // The program takes a name of 1 to 64 bytes; any other keeps the default.
+      else if (w.length > 6 && new TextEncoder().encode(w.slice(6)).length <= 64) child = w.slice(6);
+      else console.warn("kalvo: a child's name is 1 to 64 bytes; recording as " + child);
     }
     return out.concat(["--child", child]);
   }

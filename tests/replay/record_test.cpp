@@ -282,6 +282,10 @@ TEST_F(RecordInAWindow, KillLeavesEveryAnswerGivenBeforeIt) {
   std::string text = answers_of(replay::read_file(file));
   EXPECT_EQ(answer_lines(file), 3) << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
+  // The folder and the record are the child's own.
+  namespace fs = std::filesystem;
+  EXPECT_EQ(fs::status(fs::path(file).parent_path()).permissions(), fs::perms::owner_all);
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(RecordInAWindow, StateFolderThatCannotBeMadeWarnsAndPlayGoesOn) {

@@ -85,7 +85,10 @@ bool open_file() {
   if (g.failed) return false;
   std::error_code ec;
   auto folder = std::filesystem::path(g.path).parent_path();
-  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  // A folder made here is the child's alone, as the XDG rules ask.
+  if (!folder.empty() && std::filesystem::create_directories(folder, ec))
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, ec);
   if (ec) return give_up(ec.message()), false;
   g.fd = ::open(g.path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
   if (g.fd < 0 && errno == ENOENT) {
