@@ -19,6 +19,7 @@
 #include "platform/machine/stop_signals.h"
 #include "platform/machine/trace.h"
 #include "platform/mixer/audio.h"
+#include "platform/record/report_run.h"
 #include "platform/timer/pit.h"
 #include "platform/units/doshandles.h"
 #include "platform/units/runtime.h"
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
     case platform::CommandLineVerdict::kRun:
       break;
   }
+  if (o.report) return platform::record::run_report(o);
+  platform::record::choose_record(o);
 
   std::vector<platform::ScriptStep> steps;
   if (!o.keys.empty()) {
