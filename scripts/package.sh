@@ -62,7 +62,11 @@ sed -e "s/@VERSION@/$version/" -e "s/@ARCH@/$arch/" -e "s/@SIZE@/$size/" \
   -e "s/@DEPENDS@/$depends/" dist/debian/control >"$stage/DEBIAN/control"
 (cd "$stage" && find usr -type f | sort | xargs md5sum >DEBIAN/md5sums)
 
-# Every file and folder dated as the commit, whatever the checkout's times.
+# Every file and folder with the usual modes and dated as the commit,
+# whatever the checkout's umask and times.
+find "$stage" -type d -exec chmod 0755 {} +
+find "$stage" -type f -exec chmod 0644 {} +
+chmod 0755 "$stage/usr/bin/kalvo"
 find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 deb=$out/kalvo_${version}_$arch.deb
 rm -f "$out"/kalvo_*.deb
