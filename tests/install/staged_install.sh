@@ -48,6 +48,12 @@ status=0
 "$moved/bin/kalvo" --headless --keys keys.txt --shot-dir "$elsewhere" 2>/dev/null || status=$?
 [ "$status" -eq 100 ] || { echo "installed program did not read its own data (exit $status)"; exit 1; }
 
+# A data folder that lacks a file is still the data folder: the program runs
+# with what is there, as with a missing file in any data folder.
+rm "$moved/share/kalvo/pc1.dat"
+"$moved/bin/kalvo" --headless --keys keys.txt --shot-dir "$elsewhere" 2>/dev/null ||
+  { echo "a data folder without pc1.dat was not taken (exit $?)"; exit 1; }
+
 # With its data folder gone, it says where it looked and ends with 2, rather
 # than running without pictures and voice.
 rm -r "$moved/share/kalvo"
