@@ -51,7 +51,7 @@ measure() {
   shift 3
   script="$work/keys.txt"
   printf '%s\n' "$keys" > "$script"
-  xvfb-run -a -s "-screen 0 1920x1080x24" "$build/kalvo" --keys "$script" --data "$work/data" \
+  xvfb-run -a -s "-screen 0 1920x1080x24" "$build/kalvo" --keys "$script" --data "$work/data" --no-record \
     "$@" >/dev/null 2>&1 &
   runner=$!
   # Our own kalvo, the child of this xvfb-run: others may be running theirs.

@@ -7,16 +7,25 @@
 #   scripts/deps.sh          what building and running needs
 #   scripts/deps.sh --tests  also what the tests and benchmarks need
 #   scripts/deps.sh --fuzz   also what the fuzz targets need
+#   scripts/deps.sh --package  also what the Debian package needs (scripts/package.sh)
+#   scripts/deps.sh --release  also what checking a release needs: lintian,
+#                            reuse (the tree's licences) and git
 #   scripts/deps.sh --web    what the browser build needs (scripts/web.sh)
 #   scripts/deps.sh --web-test  also what its browser test needs
+# The whole script is read before it runs (the braces): a shell reads a
+# script as it goes, so an edit made while apt-get works would otherwise run
+# the edited file's tail.
+{
 set -eu
 
 packages="g++ cmake ninja-build pkg-config libsdl2-dev libx11-dev libadplug-dev libpng-dev"
 case "${1:-}" in
   --tests) packages="$packages libgtest-dev googletest libbenchmark-dev clang libx11-dev xvfb" ;;
   --fuzz) packages="$packages clang" ;;
-  --web) packages="cmake ninja-build pkg-config emscripten dpkg-dev" ;;
-  --web-test) packages="cmake ninja-build pkg-config emscripten dpkg-dev chromium npm" ;;
+  --package) packages="$packages dpkg-dev" ;;
+  --release) packages="$packages dpkg-dev lintian reuse git" ;;
+  --web) packages="cmake ninja-build pkg-config emscripten dpkg-dev git" ;;
+  --web-test) packages="cmake ninja-build pkg-config emscripten dpkg-dev git chromium npm" ;;
 esac
 
 missing=""
@@ -34,11 +43,26 @@ done
 if [ "$(id -u)" -eq 0 ]; then
   echo "Installing:$missing"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq || true
-  apt-get install -y -qq $missing
+  # A fresh desktop often updates itself at first: wait up to ten minutes for
+  # the package manager's locks rather than fail. apt-get install waits for
+  # dpkg's by itself; the package lists' lock is waited for here.
+  tries=0
+  until err=$(apt-get update -qq 2>&1); do
+    case "$err" in
+      *"Could not get lock"*) [ "$tries" -lt 60 ] || break ;;
+      *) break ;;
+    esac
+    [ "$tries" -gt 0 ] || echo "Waiting for another package manager to finish..."
+    tries=$((tries + 1))
+    sleep 10
+  done
+  [ -z "$err" ] || echo "$err" >&2
+  apt-get -o DPkg::Lock::Timeout=600 install -y -qq $missing
+  exit 0
 else
   echo "KALVO needs these Debian packages:$missing" >&2
   echo "Install them with:" >&2
   echo "  sudo apt-get install -y$missing" >&2
   exit 1
 fi
+}

@@ -9,6 +9,7 @@
 # The libraries it links (SDL, libpng, zlib, AdPlug's OPL emulator) are built
 # once from their Debian source packages into a cache outside this tree:
 # ${KALVO_WEB_CACHE:-~/.cache/kalvo-web}.
+{ # Read whole before it runs, so that an edit during a run cannot change it.
 set -eu
 cd "$(dirname "$0")/.."
 tree=$(pwd)
@@ -120,9 +121,19 @@ fi
 cmake -S . -B build-web -G Ninja -DCMAKE_TOOLCHAIN_FILE="$tree/web/toolchain.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DKALVO_WERROR=ON -DKALVO_TESTS=OFF -DKALVO_BENCHMARKS=OFF >/dev/null
 cmake --build build-web -j "$jobs"
+scripts/web_source.sh build-web/site "$cache/src"
 echo "kalvo: the page is in $tree/build-web/site (serve it, then open kalvo.html)"
 
 if $test_too; then
+  # The page links its source, and the source holds the project and every
+  # library's source package.
+  grep -q 'href="kalvo-source.tar.gz"' build-web/site/kalvo.html
+  members=$(tar -tzf build-web/site/kalvo-source.tar.gz)
+  for m in '/COPYING$' '/scripts/web.sh$' 'debian-sources/libsdl2_.*\.dsc$' \
+           'debian-sources/adplug_.*\.orig\.tar' 'debian-sources/libpng1.6_.*\.debian\.tar' \
+           'debian-sources/zlib_.*\.dsc$' 'licences/emscripten.copyright$'; do
+    echo "$members" | grep -q "$m" || { echo "the page's source lacks $m" >&2; exit 1; }
+  done
   # playwright-core drives the system's Chromium; it downloads no browser.
   # 1.61 is its last release that runs on Debian 12's Node.js 18.
   playwright=1.61.1
@@ -134,3 +145,5 @@ if $test_too; then
   NODE_PATH="$npm_dir/node_modules" node tests/web/browser_test.js build-web/site tests/golden build-web/browser-test
   NODE_PATH="$npm_dir/node_modules" node tests/web/devices_test.js build-web/site tests/golden build-web/devices-test
 fi
+exit 0
+}

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,32 +12,20 @@
 
 #include "platform/machine/backend.h"
 #include "platform/machine/command_line.h"
+#include "platform/machine/data_folder.h"
 #include "platform/machine/keyscript.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/script_player.h"
 #include "platform/machine/stop_signals.h"
 #include "platform/machine/trace.h"
 #include "platform/mixer/audio.h"
+#include "platform/record/report_run.h"
 #include "platform/timer/pit.h"
 #include "platform/units/doshandles.h"
 #include "platform/units/runtime.h"
 #include "shell/main_block.h"
 
 namespace {
-
-// An installed program finds its data beside it, in ../share/kalvo; a
-// program run from its build tree uses the source tree's data directory.
-std::string choose_data_dir(const platform::CommandLine& o) {
-  if (!o.data.empty()) return o.data;
-  std::error_code ec;
-  if (std::filesystem::exists("pc1.dat", ec)) return ".";
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    auto installed = exe.parent_path().parent_path() / "share" / "kalvo";
-    if (std::filesystem::exists(installed / "pc1.dat", ec)) return installed.string();
-  }
-  return KALVO_DATA_DIR;
-}
 
 platform::Micros local_time_of_day() {
   std::time_t t = std::time(nullptr);
@@ -78,6 +65,8 @@ int main(int argc, char** argv) {
     case platform::CommandLineVerdict::kRun:
       break;
   }
+  if (o.report) return platform::record::run_report(o);
+  platform::record::choose_record(o);
 
   std::vector<platform::ScriptStep> steps;
   if (!o.keys.empty()) {
@@ -86,6 +75,15 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "kalvo: %s\n", error.c_str());
       return 2;
     }
+  }
+  std::vector<std::string> tried;
+  const std::string data_dir = platform::find_data_folder(o.data, platform::data_places(), tried);
+  if (data_dir.empty()) {
+    std::string message = platform::no_data_folder_message(tried);
+    std::fprintf(stderr, "kalvo: %s", message.c_str());
+    // A program started from the desktop's menu has no terminal to show stderr.
+    if (!o.headless) platform::show_error_box("KALVO", message);
+    return 2;
   }
   if (!o.trace.empty() && !platform::trace_open(o.trace)) {
     std::fprintf(stderr, "kalvo: cannot write the trace %s: %s\n", o.trace.c_str(),
@@ -121,7 +119,7 @@ int main(int argc, char** argv) {
   m.display = backend->display();
   m.keys = backend->keys();
   m.audio = &backend->audio();
-  m.data_dir = choose_data_dir(o);
+  m.data_dir = data_dir;
   m.time_of_day_at_start =
       o.clock ? *o.clock : (o.headless ? 8LL * 3600 * 1000000 : local_time_of_day());
   if (o.dos_switch) set_program_params(*o.dos_switch);

@@ -68,12 +68,25 @@ class Canvas:
                 self.px[y][x] = c
 
     def ellipse(self, cx, cy, rx, ry, c):
+        """Fills the pixels whose centres lie inside the ellipse.
+
+        Where the outline only touches a row or a column, at its four
+        extreme points, that single pixel would stick out of the curve as
+        a spur; it is left out.
+        """
         for y in range(int(cy - ry), int(cy + ry) + 1):
             t = (y - cy) / ry
-            if abs(t) > 1:
+            if abs(t) >= 1:  # the row only touches the top or the bottom point
                 continue
             half = rx * math.sqrt(1 - t * t)
-            for x in range(int(math.ceil(cx - half)), int(math.floor(cx + half)) + 1):
+            x0 = int(math.ceil(cx - half))
+            x1 = int(math.floor(cx + half))
+            if t == 0:  # the centre row only touches the leftmost and rightmost points
+                if x0 == cx - half:
+                    x0 += 1
+                if x1 == cx + half:
+                    x1 -= 1
+            for x in range(x0, x1 + 1):
                 self.plot(x, y, c)
 
     def disc(self, cx, cy, r, c):

@@ -29,7 +29,8 @@ const kalvoLayout = (() => {
     body.style.setProperty('--side', kColumns * width + (kColumns - 1) * kGap + 2 * kPad + 'px');
   }
 
-  const overflowing = () => body.scrollHeight > body.clientHeight || body.scrollWidth > body.clientWidth;
+  // The lines and the keys are too tall for the viewport (the widths are the layout's own).
+  const overflowing = () => body.scrollHeight > body.clientHeight;
 
   function fit() {
     const keys = body.classList.contains('keys');

@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The KALVO developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Completes the site after emscripten has written kalvo.html, .js, .wasm and
-# .data: copies the page's scripts and icons beside them, writes the web app
+# .data and the report's module: copies the page's scripts and icons beside them, writes the web app
 # manifests (Hebrew and English) and the service worker, which keeps exactly
 # this build's files under a name made from their content.
 #   cmake -DSITE=DIR -DSOURCE=DIR -P site.cmake
@@ -11,7 +11,7 @@ foreach(var SITE SOURCE)
   endif()
 endforeach()
 
-set(scripts words.js layout.js keypad.js offline.js)
+set(scripts words.js layout.js keypad.js offline.js progress.js)
 set(icons kalvo-192.png kalvo-512.png)
 foreach(f ${scripts})
   file(COPY_FILE "${SOURCE}/${f}" "${SITE}/${f}" ONLY_IF_DIFFERENT)
@@ -50,8 +50,9 @@ write_manifest(en ltr "KALVO · arithmetic for grades 1–2"
 
 # Every file of the site with its SHA-256; the set's own name is the hash of
 # that list, so any change to any file makes a new set.
-set(files kalvo.html kalvo.js kalvo.wasm kalvo.data ${scripts} ${icons}
-          kalvo-he.webmanifest kalvo-en.webmanifest)
+# The source archive beside them is a download, not part of the page.
+set(files kalvo.html kalvo.js kalvo.wasm kalvo.data kalvo_report.js kalvo_report.wasm ${scripts}
+          ${icons} kalvo-he.webmanifest kalvo-en.webmanifest)
 set(list "")
 set(entries "")
 foreach(f ${files})

@@ -18,12 +18,15 @@ function hex(buffer) {
 }
 
 // Past the browser's HTTP cache, which may still hold an older build's file.
+// What is kept is the body and its headers alone: a server that redirected
+// the file must not make the kept copy a redirect.
 async function fetchChecked(name) {
   const response = await fetch(name, { cache: 'no-cache' });
   if (!response.ok) throw new Error(`${name}: HTTP ${response.status}`);
-  const sum = hex(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer()));
-  if (sum !== kFiles[name]) throw new Error(`${name} is not the file of this build`);
-  return response;
+  const body = await response.arrayBuffer();
+  if (hex(await crypto.subtle.digest('SHA-256', body)) !== kFiles[name])
+    throw new Error(`${name} is not the file of this build`);
+  return new Response(body, { headers: response.headers });
 }
 
 self.addEventListener('install', (event) => {

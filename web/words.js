@@ -19,6 +19,7 @@ const kalvoWords = (() => {
       again: 'להתחיל מחדש',
       keys: 'מקשים',
       escape: 'יציאה',
+      source: 'קוד מקור',
     },
     en: {
       title: 'KALVO · arithmetic for grades 1–2',
@@ -32,6 +33,7 @@ const kalvoWords = (() => {
       again: 'Start again',
       keys: 'Keys',
       escape: 'Esc',
+      source: 'Source',
     },
   };
   const lang = /^(he|iw)\b/i.test(navigator.language || '') ? 'he' : 'en';

@@ -5,6 +5,7 @@
 #include "modes/addsub.h"
 #include "platform/units/crt.h"
 #include "platform/units/graph.h"
+#include "platform/units/record.h"
 #include "platform/units/runtime.h"
 #include "shell/kalvo.h"
 #include "shell/kl1var.h"
@@ -70,7 +71,10 @@ void PRACTICE() {
   SIGNS();
   OUTTEXTXY(static_cast<Integer>(GETMAXX() / 3), 420, QUESTION());
   SETTEXTSTYLE(DefaultFont, HorizDir, 1);
+  QUESTION_PUT();
   READNM();
+  ANSWER_JUDGED("addition-practice", RANGE_NAME(), CST(J1) + "+" + CST(J2) + "=", CST(J1 + J2),
+                STRALL, J1 + J2 == J33);
   if (J1 + J2 == J33)
     GOOD();
   else

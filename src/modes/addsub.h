@@ -15,5 +15,7 @@ void DRAW_ADDSUB_CHOICES();
 // Reads the range key into K1: '1', '2' or '3' by position; any other key,
 // Esc too, is range 3.
 void READ_RANGE();
+// The record's name of range K1: "up-to-9", "up-to-16" or "up-to-24".
+const char* RANGE_NAME();
 // The two numbers of an exercise, J1 and J2, for range K1.
 void DRAW_OPERANDS();

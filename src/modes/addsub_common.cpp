@@ -25,6 +25,10 @@ void READ_RANGE() {
   K1 = at == std::string_view::npos ? Integer{3} : static_cast<Integer>(at + 1);
 }
 
+const char* RANGE_NAME() {
+  return K1 == 1 ? "up-to-9" : K1 == 2 ? "up-to-16" : "up-to-24";
+}
+
 void DRAW_OPERANDS() {
   switch (K1) {
     case 1:

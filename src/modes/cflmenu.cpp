@@ -33,6 +33,7 @@ void CFLT() {
     // Fewer rows than two (or three in range 60) are raised as well.
     if (MAXJ == 4 && NMJ < 2) NMJ = static_cast<Integer>(NMJ + 1);
     if (MAXJ == 6 && NMJ < 3) NMJ = static_cast<Integer>(NMJ + 1);
-    ASK_AND_JUDGE(CST(NMJ) + "X" + CST(NMI) + "=", static_cast<Integer>(NMI * NMJ), NMIJPIC);
+    ASK_AND_JUDGE("multiplication-practice", CST(NMJ) + "X" + CST(NMI) + "=",
+                  static_cast<Integer>(NMI * NMJ), NMIJPIC);
   }
 }

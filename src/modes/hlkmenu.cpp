@@ -34,6 +34,6 @@ void HLKT() {
     SETCOLOR(LightRed);
     RAISE_ROW_LENGTH();
     K = static_cast<Integer>(NMJ * NMI);
-    ASK_AND_JUDGE(CST(K) + ":" + CST(NMI) + "=", NMJ, HLKPIC);
+    ASK_AND_JUDGE("division-practice", CST(K) + ":" + CST(NMI) + "=", NMJ, HLKPIC);
   }
 }

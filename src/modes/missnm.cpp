@@ -7,6 +7,7 @@
 #include "platform/units/crt.h"
 #include "platform/units/dos.h"
 #include "platform/units/graph.h"
+#include "platform/units/record.h"
 #include "platform/units/runtime.h"
 #include "shell/kalvo.h"
 #include "shell/kl1var.h"
@@ -65,6 +66,9 @@ void ANSWER() {
   ST1 = PString(1, CHN);
   EXERCISE_LINE(" " + ST1 + " ");
   VAL(ST1, K, KCODE);  // a key other than a digit counts as 0
+  ANSWER_JUDGED("missing-number", "practice",
+                K1 == 1 ? CST(J1) + "+□=" + CST(J1 + J2) : CST(J1 + J2) + "-□=" + CST(J1),
+                CST(NMBR), ST1, K == NMBR);
   if (K == NMBR)
     GOOD();
   else
@@ -119,6 +123,7 @@ void MISSNM() {
   while (CHR != 27) {
     CLEAR_ANSWER_AREA();
     ASK();
+    QUESTION_PUT();
     ANSWER();
     SLIDE();
     ENTRESC();

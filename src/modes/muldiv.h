@@ -36,4 +36,6 @@ void RAISE_ROW_LENGTH();
 void PRACTICE_TITLE(std::string_view title);
 // The practice question under its instruction line, the typed answer in J33,
 // and the feedback; a wrong answer is followed by the grid of the exercise.
-void ASK_AND_JUDGE(const PString& question, Integer expected, void (*grid)());
+// The answer goes into the record under `activity`.
+void ASK_AND_JUDGE(std::string_view activity, const PString& question, Integer expected,
+                   void (*grid)());

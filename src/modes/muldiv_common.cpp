@@ -5,6 +5,7 @@
 #include "modes/muldiv.h"
 #include "platform/units/crt.h"
 #include "platform/units/graph.h"
+#include "platform/units/record.h"
 #include "platform/units/runtime.h"
 #include "shell/kalvo.h"
 #include "shell/kl1var.h"
@@ -88,14 +89,21 @@ void PRACTICE_TITLE(std::string_view title) {
   OUTTEXTXY(180, 10, title);
 }
 
-void ASK_AND_JUDGE(const PString& question, Integer expected, void (*grid)()) {
+void ASK_AND_JUDGE(std::string_view activity, const PString& question, Integer expected,
+                   void (*grid)()) {
   SETTEXTSTYLE(DefaultFont, HorizDir, 3);
   OUTTEXTXY(180, 100, "  רותפו בשח"_cp);
   SETCOLOR(LightMagenta);
   SETTEXTSTYLE(DefaultFont, HorizDir, 5);
   OUTTEXTXY(220, 200, question);
   SETTEXTSTYLE(DefaultFont, HorizDir, 1);
+  QUESTION_PUT();
   READNM();
+  ANSWER_JUDGED(activity,
+                MAXI == 4   ? "up-to-12"
+                : MAXI == 6 ? "up-to-24"
+                            : "up-to-60",
+                question, CST(expected), STRALL, J33 == expected);
   if (J33 == expected) {
     GOOD();
     ENTRESC();

@@ -6,6 +6,7 @@
 #include "modes/numrel.h"
 #include "platform/units/crt.h"
 #include "platform/units/graph.h"
+#include "platform/units/record.h"
 #include "platform/units/runtime.h"
 #include "shell/kalvo.h"
 #include "shell/kl1var.h"
@@ -97,9 +98,11 @@ void PRACTICE_UNITS() {
   CHR = '1';
   while (CHR != 27) {
     ASK_HOW_MANY(9, 1);
+    QUESTION_PUT();
     CHN = READKEY();
     ST1 = PString(1, CHN);
     K = KEY_VALUE();
+    ANSWER_JUDGED("number-practice", "1-9", "count " + CST(NMBR), CST(NMBR), ST1, K == NMBR);
     if (K == NMBR)
       GOOD();
     else
@@ -113,7 +116,9 @@ void PRACTICE_TENS() {
   while (CHR != 27) {
     ASK_HOW_MANY(19, 10);  // 10 to 28
     SETTEXTSTYLE(DefaultFont, HorizDir, 1);
+    QUESTION_PUT();
     READNM();
+    ANSWER_JUDGED("number-practice", "10-29", "count " + CST(NMBR), CST(NMBR), STRALL, J33 == NMBR);
     if (J33 == NMBR)
       GOOD();
     else

@@ -6,6 +6,7 @@
 #include "input/val.h"
 #include "platform/units/crt.h"
 #include "platform/units/graph.h"
+#include "platform/units/record.h"
 #include "platform/units/runtime.h"
 #include "shell/kalvo.h"
 #include "shell/kl1var.h"
@@ -17,6 +18,8 @@ Integer NIKUD;  // score
 Integer MONE;   // number of the exercise being shown
 Integer L1;     // width of the exercise box; its height is half of it
 Integer I3;     // poll counter of the exercise being shown
+PString KEYS;   // the keys typed at the exercise being shown, for the record
+bool SOLVED;    // whether one of them was right
 
 namespace {
 
@@ -56,6 +59,10 @@ void READ_SPEED() {
   if (I4 < 1) I4 = 1;
 }
 
+PString SPEED_NAME() {
+  return "speed-" + CST(I4);
+}
+
 void COLOURED_BOX() {
   SETFILLSTYLE(SolidFill, Random(14));
   BAR(K1, K2, static_cast<Integer>(K1 + L1), static_cast<Integer>(K2 + L1 / 2));
@@ -66,12 +73,15 @@ void COLOURED_BOX() {
 void TAKE_KEY() {
   CHN = READKEY();
   ST1 = PString(1, CHN);
+  KEYS += CHN;
   if (CHN == kEsc) {
     CH = kEsc;
     I3 = 30;
   }
   K = KEY_VALUE(CHN);
   if (I1 + I2 == K) {
+    SOLVED = true;
+    ANSWER_JUDGED("quick-game", SPEED_NAME(), CST(I1) + "+" + CST(I2), CST(I1 + I2), KEYS, true);
     GOOD();
     NIKUD = static_cast<Integer>(NIKUD + 10 + I4);
     DELAYF(100);
@@ -89,10 +99,16 @@ void EXERCISE() {
   K2 = static_cast<Integer>(Random(static_cast<Word>(GETMAXY() - L1)));
   COLOURED_BOX();
   OUTTEXTXY(static_cast<Integer>(K1 + 30), static_cast<Integer>(K2 + 1), CST(I1) + "+" + CST(I2));
+  QUESTION_PUT();
+  KEYS = "";
+  SOLVED = false;
   for (I3 = 1; I3 < 30; ++I3) {
     DELAYF(static_cast<Integer>(120 - 10 * I4));
     if (KEYPRESSED()) TAKE_KEY();
   }
+  // An exercise gone unsolved is a wrong answer, unless Escape ended the game.
+  if (!SOLVED && CH != kEsc)
+    ANSWER_JUDGED("quick-game", SPEED_NAME(), CST(I1) + "+" + CST(I2), CST(I1 + I2), KEYS, false);
   COLOURED_BOX();
   ++MONE;
 }
@@ -127,6 +143,7 @@ void QUICKEX() {
     RUNNING_SCORE();
   }
   FINAL_SCORE();
+  SCORE_REACHED("quick-game", SPEED_NAME(), NIKUD);
   CH = READKEY();
   CLEARDEVICE();
   CH = '1';

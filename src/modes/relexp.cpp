@@ -4,6 +4,7 @@
 #include "modes/numrel.h"
 #include "platform/units/crt.h"
 #include "platform/units/graph.h"
+#include "platform/units/record.h"
 #include "platform/units/runtime.h"
 #include "shell/kalvo.h"
 #include "shell/kl1var.h"
@@ -53,6 +54,8 @@ void DRAW_SCREEN() {
 // in CH as typed.
 void JUDGE_SIGN() {
   CH = AS_SIGN(READKEY());
+  ANSWER_JUDGED("relations-sums", "3-6", CST(K1) + "+" + CST(K2) + " ? " + CST(K3) + "+" + CST(K4),
+                PString(1, CH1), PString(1, CH), CH == CH1);
   if (CH == CH1)
     GOOD();
   else
@@ -66,6 +69,7 @@ void RELEXP() {
   while (CH != 27) {
     DRAW_SCREEN();
     CH1 = RIGHT_SIGN();
+    QUESTION_PUT();
     JUDGE_SIGN();
     SETTEXTSTYLE(DefaultFont, HorizDir, static_cast<Word>(2 * KV));
     OUTTEXTXY(static_cast<Integer>(160 * KV), static_cast<Integer>(100 * KV), PString(1, CH));

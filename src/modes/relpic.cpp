@@ -4,6 +4,7 @@
 #include "modes/numrel.h"
 #include "platform/units/crt.h"
 #include "platform/units/graph.h"
+#include "platform/units/record.h"
 #include "platform/units/runtime.h"
 #include "shell/kalvo.h"
 #include "shell/kl1var.h"
@@ -84,7 +85,10 @@ void PRACTICE() {
   DRAW_EXERCISE(16);
   SETTEXTSTYLE(DefaultFont, HorizDir, 3);
   OUTTEXTXY(static_cast<Integer>(GETMAXX() / 3), 420, CST(J1) + "     " + CST(J2));
+  QUESTION_PUT();
   CHN = AS_SIGN(READKEY());
+  ANSWER_JUDGED("relations-pictures", "up-to-16", CST(J1) + " ? " + CST(J2), PString(1, CH),
+                PString(1, CHN), CHN == CH);
   OUTTEXTXY(315, 100, PString(1, CHN));
   if (CHN == CH)
     GOOD();

@@ -69,7 +69,10 @@ void AUXEXERCISE() {
     SETCELL(23, 12);
     WRCELL(" = " + NUMSTR(CLRES));
   } else {
-    AUXANSWER(400, 200);  // the field and the last word go before each attempt
+    // the field and the last word go before each attempt
+    AUXANSWER(400, 200,
+              (CLRES > DGT1 + DGT2 ? NUMSTR(CLRES - DGT1 - DGT2) + "+" : PString()) + NUMSTR(DGT1) +
+                  "+" + NUMSTR(DGT2) + "=");
   }
 }
 
@@ -137,6 +140,7 @@ void EXERCISES() {
 
 void ADD2() {
   CH = '1';
+  OPSIGN = '+';
   while (CH != 27) {
     LEVELMENU();
     CHLV = READKEY();

@@ -5,6 +5,7 @@
 #include "input/val.h"
 #include "platform/units/crt.h"
 #include "platform/units/graph.h"
+#include "platform/units/record.h"
 #include "shell/kl1var.h"
 #include "tutor/ukl1.h"
 #include "tutor/ukl1_state.h"
@@ -18,6 +19,7 @@ Integer ANSNM = 0;
 Integer DGT1 = 0, DGT2 = 0;
 Integer CLRES = 0;
 Integer CLCAR = 0;
+char OPSIGN = '+';
 
 namespace {
 
@@ -25,6 +27,15 @@ void SHOW(std::string_view TXT, Word COLOR, Integer COLUMN, Integer ROW) {
   SETCOLOR(COLOR);
   SETCELL(COLUMN, ROW);
   WRCELL(TXT);
+}
+
+// One attempt at the column's answer, into the record: the exercise and its
+// column, with the auxiliary exercise after a colon.
+void RECORD_TRY(const PString& AUX) {
+  ANSWER_JUDGED(OPSIGN == '+' ? "column-addition" : "column-subtraction",
+                CHLV == '3' ? "up-to-99" : "up-to-999",
+                NUMSTR(J1) + OPSIGN + NUMSTR(J2) + " column " + NUMSTR(I1) + AUX, NUMSTR(CLRES),
+                UKLTV::STRALL, ANSNM == CLRES);
 }
 
 }  // namespace
@@ -86,15 +97,17 @@ void AUXQST() {
   SWAUX = READKEY();
 }
 
-void AUXANSWER(Integer CLEARX, Word MS) {
+void AUXANSWER(Integer CLEARX, Word MS, const PString& SHOWN) {
   SETCELL(23, 12);
   WRCELL(" = ");
+  QUESTION_PUT();
   BLINKKEY("---", 10, 26, 13);
   ANSNM = static_cast<Integer>(CLRES + 1);
   while (ANSNM != CLRES) {
     SETFILLSTYLE(SolidFill, Black);
     BAR(CLEARX, 176, GETMAXX(), 192);
     TYPEDANS(2, 26, 12);
+    RECORD_TRY(": " + SHOWN);
     // In the colour the field leaves, LightMagenta.
     SETCELL(32, 12);
     WRCELL(ANSNM == CLRES ? KL1VAR::GOOD : KL1VAR::BAD);
@@ -104,6 +117,7 @@ void AUXANSWER(Integer CLEARX, Word MS) {
 
 void ASKDIGIT(Word MS) {
   ANSNM = static_cast<Integer>(CLRES + 1);
+  QUESTION_PUT();
   BLINKKEY("^", MS, static_cast<Integer>(10 - I1), 13);
   while (ANSNM != CLRES) {
     // The bar falls on the still-empty cell left of the field: a wrong digit
@@ -111,6 +125,7 @@ void ASKDIGIT(Word MS) {
     SETFILLSTYLE(SolidFill, Black);
     BAR(static_cast<Integer>(144 - 16 * I1), 176, static_cast<Integer>(158 - 16 * I1), 192);
     TYPEDANS(1, static_cast<Integer>(10 - I1), 12);
+    RECORD_TRY("");
   }
 }
 

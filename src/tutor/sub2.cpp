@@ -98,7 +98,10 @@ void AUXEXERCISE() {
   if (Q1 == 1)
     SHOWAT(23, 12, " = " + NUMSTR(CLRES));
   else
-    AUXANSWER(512, 500);  // the typed field stays; only the last word goes
+    // the typed field stays; only the last word goes
+    AUXANSWER(512, 500,
+              (CLCAR > 0 && J22 == 0 ? PString("10+") : PString()) + NUMSTR(J22 == 1 ? J11 : DGT1) +
+                  "-" + NUMSTR(DGT2) + "=");
 }
 
 void COLUMN() {
@@ -135,6 +138,7 @@ void COLUMN() {
 
 void SUB2() {
   CH = '1';
+  OPSIGN = '-';
   SWAUX = '1';
   LEVELMENU();
   CHLV = MENUKEY();

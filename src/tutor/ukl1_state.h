@@ -17,6 +17,7 @@ extern Integer ANSNM;
 extern Integer DGT1, DGT2;  // top and bottom digit of the column
 extern Integer CLRES;       // the column's result
 extern Integer CLCAR;       // carry (1) or borrow (10) into the next column
+extern char OPSIGN;         // '+' in ADD2, '-' in SUB2
 
 // TXT blinks COUNT times at (COLUMN, ROW), LightMagenta then LightRed,
 // DELAY(MS) each half; it ends in LightRed.
@@ -38,8 +39,9 @@ Integer COLDGT(const PString& NUMBER, Integer K);
 void AUXQST();
 // The answer of the auxiliary exercise, typed after its " = " under a
 // blinking "---" until it is right. Each attempt first clears row 12 from
-// CLEARX on, then earns GOOD or BAD at column 32 and a pause of MS.
-void AUXANSWER(Integer CLEARX, Word MS);
+// CLEARX on, then earns GOOD or BAD at column 32 and a pause of MS. SHOWN
+// is the exercise as it stands in row 12, for the record.
+void AUXANSWER(Integer CLEARX, Word MS, const PString& SHOWN);
 // A result digit asked of the child under a blinking "^": the field opens
 // again until the right digit is typed. Nothing praises or blames.
 void ASKDIGIT(Word MS);

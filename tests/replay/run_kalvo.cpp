@@ -26,16 +26,12 @@ extern char** environ;
 namespace replay {
 namespace fs = std::filesystem;
 
-namespace {
-
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
 }
-
-}  // namespace
 
 std::string make_temp_dir() {
   std::string tmpl = (fs::temp_directory_path() / "kalvo-replay-XXXXXX").string();
@@ -94,6 +90,10 @@ Started start_kalvo(const RunOptions& options) {
     if (options.env.count(key) == 0) env_strings.push_back(s);
   }
   for (const auto& [k, v] : options.env) env_strings.push_back(k + "=" + v);
+  // A run in a window keeps its record of answers in its own folder, never
+  // in the home of whoever runs the tests.
+  if (options.env.count("XDG_STATE_HOME") == 0)
+    env_strings.push_back("XDG_STATE_HOME=" + run.dir + "/state");
 
   std::vector<char*> argv, envp;
   for (auto& a : args) argv.push_back(a.data());

@@ -27,7 +27,7 @@ struct Run {
 struct RunOptions {
   std::string keys;                        // key script text
   std::vector<std::string> args;           // extra arguments
-  std::map<std::string, std::string> env;  // e.g. BLASTER
+  std::map<std::string, std::string> env;  // e.g. BLASTER; XDG_STATE_HOME is dir/state
   std::string data_dir;                    // default: the committed data files
   std::string wav;                         // file name inside dir, empty: none
   bool window = false;                     // in a window, in real time
@@ -49,6 +49,9 @@ Started start_kalvo(const RunOptions& options);
 // Waits for the program to end (or kills it after its timeout) and collects
 // what it left behind.
 Run finish_kalvo(Started started);
+
+// The whole of a file; empty when it cannot be read.
+std::string read_file(const std::string& path);
 
 // A fresh empty directory under the test's temporary directory.
 std::string make_temp_dir();

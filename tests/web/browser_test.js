@@ -11,8 +11,8 @@
 // Prints the figures of the run (load time, sizes, CPU); exits 1 on failure.
 const { chromium } = require('playwright-core');
 const fs = require('fs');
-const { fail, failures, sleep, serve, siteSize, screens, waitForBlocks, trace, traceKeys,
-        codes, cpuOver, finish } = require('./kit');
+const { fail, failures, sleep, serve, siteSize, screens, waitForBlocks, trace, traceKeys, codes, cpuOver,
+        finish } = require('./kit');
 
 const [siteDir, goldenDir, outDir] = process.argv.slice(2);
 const expectScreen = screens(goldenDir, outDir);
@@ -39,16 +39,61 @@ async function layoutKey(cdp, key, shift = false) {
   if (shift) await send('keyUp', shiftKey);
 }
 
+// The record of the two answers in the page's storage, the progress view's
+// report of it, its export as the desktop's file, and, with the switch off,
+// a third answer (wrong) that is not recorded. Returns the third sum.
+async function checkRecord(page, sum1, sum2) {
+  const stored = () => page.evaluate(() => localStorage.getItem('kalvo.record.dana'));
+  const text = await stored();
+  const lines = (text || '').split('\n');
+  if (lines[0] !== '# kalvo answers, format 1' || !lines[1].startsWith('date\ttime\tchild'))
+    fail('the stored record has no header: ' + JSON.stringify(text));
+  const answers = lines.slice(2).filter((l) => l !== '').map((l) => l.split('\t'));
+  const fields = answers.map((f) => [f[2], f[3], f[4], f[6], f[7], f[8]].join(' '));
+  const want = [`dana addition-practice up-to-9 ${sum1} ${sum1} right`,
+                `dana addition-practice up-to-9 ${sum2} ${sum2 + 1} wrong`];
+  if (JSON.stringify(fields) !== JSON.stringify(want))
+    fail(`the page recorded ${JSON.stringify(fields)}, not ${JSON.stringify(want)}`);
+  if (!answers.every((f) => f.length === 10 && /^\d{4}-\d\d-\d\d$/.test(f[0]) && Number(f[9]) > 0))
+    fail('recorded lines without their date or seconds: ' + JSON.stringify(answers));
+
+  await page.click('#progress-open');
+  const frame = page.frameLocator('#progress-report');
+  await frame.locator('svg.chart').first().waitFor({ timeout: 10000 });
+  const charts = await frame.locator('svg.chart').evaluateAll((s) => s.map((e) => e.dataset.activity));
+  if (JSON.stringify(charts) !== '["addition-practice"]') fail('the progress view charts ' + charts);
+  const cells = await frame.locator('table td').allTextContents();
+  if (cells[1] !== '2' || cells[2] !== '50%') fail('the progress view shows ' + cells.join(' '));
+  // Its keys stay in the view; the program sees none of them.
+  await typeKeys(page, ['7']);
+
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#progress-export')]);
+  if (download.suggestedFilename() !== 'dana.tsv') fail('the export is named ' + download.suggestedFilename());
+  const exported = fs.readFileSync(await download.path(), 'utf8');
+  if (exported !== text) fail('the export differs from the stored record');
+
+  await page.click('#progress-record');  // off
+  await page.click('#progress-close');
+  await typeKeys(page, ['Enter']);
+  const q3 = await waitForBlocks(page, (b) => b.first > 0 && b.second > 0 && b.result === 0, 'third');
+  const sum3 = q3.first + q3.second;
+  await typeKeys(page, [...String(sum3 + 1), 'Enter']);
+  await waitForBlocks(page, (b) => b.result > 0, 'third answer');
+  if ((await stored()) !== text) fail('an answer was recorded with the record switched off');
+  return sum3;
+}
+
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
   const { server, origin } = await serve(siteDir);
-  const url = `${origin}/kalvo.html?--trace=/trace.txt`;
+  const url = `${origin}/kalvo.html?--trace=/trace.txt&child=dana`;
   const browser = await chromium.launch({
     executablePath: process.env.KALVO_CHROMIUM || '/usr/bin/chromium',
     args: ['--no-sandbox'],
   });
   // A desktop with a keyboard, in English: the page's words are English.
-  const page = await browser.newPage({ viewport: { width: 1400, height: 1100 }, locale: 'en-US' });
+  const page = await browser.newPage({ viewport: { width: 1400, height: 1100 }, acceptDownloads: true,
+                                       locale: 'en-US' });
   const console_ = [];
   page.on('console', (m) => console_.push(m.text()));
   page.on('pageerror', (e) => fail('page error: ' + e.message));
@@ -106,6 +151,7 @@ async function main() {
     const sum2 = q2.first + q2.second;
     await typeKeys(page, [...String(sum2 + 1), 'Enter']);
     await waitForBlocks(page, (b) => b.result > 0, 'second answer');
+    const third = await checkRecord(page, sum1, sum2);
     await typeKeys(page, ['Escape', 'Escape']);
 
     await expectScreen(page, 'main_menu');
@@ -148,10 +194,10 @@ async function main() {
     const lines = await trace(page);
     const count = (e) => lines.filter((l) => l === e).length;
     const keys = traceKeys(lines);
-    const typed = codes(['1321', sum1, '\r\r', sum2 + 1, '\r\x1b\x1b\u0080,<\x1b'].join(''));
+    const typed = codes(['1321', sum1, '\r\r', sum2 + 1, '\r\r', third + 1, '\r\x1b\x1b\u0080,<\x1b'].join(''));
     if (JSON.stringify(keys) !== JSON.stringify(typed)) fail(`keys ${keys} reached the program, not ${typed}`);
     if (count('SOUND 204') !== 1) fail(`${count('SOUND 204')} praises`);
-    if (count('SOUND 404') !== 1) fail(`${count('SOUND 404')} corrections`);
+    if (count('SOUND 404') !== 2) fail(`${count('SOUND 404')} corrections`);
     if (!lines.includes('EXIT 0')) fail('the trace does not end with EXIT 0');
 
     const { files, served, gzipped } = siteSize(siteDir);

@@ -51,7 +51,8 @@ async function layout(page) {
       vw: window.innerWidth, vh: window.innerHeight,
       sw: document.documentElement.scrollWidth, sh: document.documentElement.scrollHeight,
       canvas: box(c), rendering: getComputedStyle(c).imageRendering,
-      toggle: box(document.getElementById('keys-toggle')),
+      // The buttons and links of the page's lines.
+      controls: [...document.querySelectorAll('header button, footer a')].map((e) => ({ id: e.id, ...box(e) })),
       keys: [...document.querySelectorAll('#keypad button')].map((b) => ({
         name: b.getAttribute('aria-label'), shown: b.getClientRects().length > 0, ...box(b) })),
       lang: document.documentElement.lang, dir: document.documentElement.dir,
@@ -81,7 +82,10 @@ function checkLayout(tag, L, expected) {
   if (c.w > 640 && c.w % 640 !== 0) fail(`${tag}: the canvas ${c.w} wide is no whole multiple`);
   if (L.rendering !== 'pixelated') fail(`${tag}: the canvas is drawn ${L.rendering}`);
   if (L.sw > L.vw || L.sh > L.vh) fail(`${tag}: the page scrolls (${L.sw} x ${L.sh})`);
-  if (!inside(L.toggle) || overlap(L.toggle, c)) fail(`${tag}: the keys' button is out of place`);
+  if (!L.controls.some((e) => e.id === 'keys-toggle')) fail(`${tag}: there is no button for the keys`);
+  for (const e of L.controls)
+    if (!inside(e) || overlap(e, c) || L.keys.some((k) => k.shown && overlap(e, k)))
+      fail(`${tag}: ${e.id} at ${e.x},${e.y} ${e.w} x ${e.h} lies over the screen or a key, or out of view`);
   const names = L.keys.map((k) => k.name);
   if (JSON.stringify([...names].sort()) !== JSON.stringify([...kKeyNames].sort()))
     fail(`${tag}: the keys are ${names}`);
@@ -151,6 +155,14 @@ async function checkEnd(page, tag, message, again) {
   if (ended[0] !== message || ended[1] !== again) fail(`${tag}: the end screen says ${ended}`);
 }
 
+// The CPU the page takes over three seconds where it waits, for the report.
+async function cpu(context, page, what) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const c = await cpuOver(cdp, 3000);
+  figures.push(`${what}: page ${c.page.toFixed(1)}%, browser ${c.browser.toFixed(1)}%`);
+}
+
 // One touch device: layout, and a game played by taps alone.
 async function playByTouch(browser, url, v) {
   const tag = `${v.width}x${v.height}`;
@@ -182,17 +194,16 @@ async function playByTouch(browser, url, v) {
     await expectScreen(page, 'title', { tag });
     await expectScreen(page, 'main_menu', { tag });
     await tap(page, ['3', '2', '1']);
+    if (v.cpu) {
+      await waitForBlocks(page, (b) => b.first > 0 && b.second > 0, tag + ' first sum');
+      await cpu(context, page, `${tag}: CPU at an addition's question`);
+    }
     const sum1 = await tapSum(page, true, tag + ' first sum');
     await tap(page, ['Enter']);
     const sum2 = await tapSum(page, false, tag + ' second sum');
     await tap(page, ['Escape', 'Escape']);
     await expectScreen(page, 'main_menu', { tag });
-    if (v.cpu) {
-      const cdp = await context.newCDPSession(page);
-      await cdp.send('Performance.enable');
-      const cpu = await cpuOver(cdp, 3000);
-      figures.push(`${tag}: CPU at the main menu: page ${cpu.page.toFixed(1)}%, browser ${cpu.browser.toFixed(1)}%`);
-    }
+    if (v.cpu) await cpu(context, page, `${tag}: CPU at the main menu after the tune`);
 
     // Relation practice, answered '<' whatever the groups: the trace tells
     // whether the program judged it as they say.
@@ -249,8 +260,8 @@ async function update(page) {
   });
 }
 
-// The names of the kept sets, and whether each file of the named one is the
-// one in `dir`.
+// The names of the kept sets, and the files of the build in `dir` that the
+// set named `cache` does not hold as they are there.
 async function kept(page, dir, cache) {
   const sets = await page.evaluate(() => caches.keys());
   const sums = await page.evaluate(async (name) => {
@@ -263,8 +274,12 @@ async function kept(page, dir, cache) {
     }
     return out;
   }, cache);
-  const wrong = fs.readdirSync(dir).filter((f) => f !== 'sw.js' && sums[f] !== crypto.createHash('sha256')
+  // The files the build's worker names, each as it is in `dir`.
+  const names = [...fs.readFileSync(path.join(dir, 'sw.js'), 'utf8').matchAll(/"([^"]+)": "[0-9a-f]{64}"/g)]
+    .map((m) => m[1]);
+  const wrong = names.filter((f) => sums[f] !== crypto.createHash('sha256')
     .update(fs.readFileSync(path.join(dir, f))).digest('hex'));
+  if (names.length < 12) wrong.push(`the list of ${names.length} files`);
   return { sets, wrong };
 }
 

@@ -34,4 +34,8 @@ std::unique_ptr<Backend> make_headless_backend(const HeadlessOptions& options, s
 // Returns null and fills `error` when no window can be opened.
 std::unique_ptr<Backend> make_window_backend(OplEmulator opl, std::string& error);
 
+// Shows an error in a message box on the desktop, without a window of the
+// program's own; does nothing where no box can be shown.
+void show_error_box(const std::string& title, const std::string& text);
+
 }  // namespace platform

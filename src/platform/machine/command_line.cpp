@@ -4,7 +4,10 @@
 #include "platform/machine/command_line.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+
+#include "platform/record/answer_line.h"
 
 namespace platform {
 
@@ -23,7 +26,13 @@ const char* const kUsage =
     "                      or nuked (the most faithful, ten times the cost)\n"
     "  --clock HH:MM:SS.hh time of day at the start (default 08:00:00.00 headless)\n"
     "  --data DIR          where the picture and voice files are\n"
-    "  --help, --version\n";
+    "  --child NAME        whose answers are recorded (default: the login name)\n"
+    "  --no-record         keep no record of the answers\n"
+    "  --record FILE       the record's file (headless records only into one)\n"
+    "  --help, --version\n"
+    "kalvo --report [--child NAME] [--days N] [--html OUT.html] [FILE...]\n"
+    "                      the record's report per day and activity, as text or\n"
+    "                      a page; the records in the state folder by default\n";
 
 namespace {
 
@@ -69,7 +78,8 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
     std::string v;
     const bool takes_value = arg == "--keys" || arg == "--shot-dir" || arg == "--trace" ||
                              arg == "--wav" || arg == "--opl" || arg == "--data" ||
-                             arg == "--clock";
+                             arg == "--clock" || arg == "--child" || arg == "--record" ||
+                             arg == "--days" || arg == "--html";
     if (takes_value && !take_value(v)) return bad("option " + arg + " needs a value");
     if (arg == "--help") {
       return CommandLineVerdict::kHelp;
@@ -95,11 +105,28 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
       Micros t = 0;
       if (!parse_clock(v, t)) return bad("bad --clock " + v + " (want HH:MM:SS.hh)");
       o.clock = t;
+    } else if (arg == "--child" || arg == "--record" || arg == "--html") {
+      if (v.empty()) return bad("option " + arg + " needs a value");
+      (arg == "--child" ? o.child.emplace() : arg == "--record" ? o.record : o.html) = v;
+    } else if (arg == "--no-record" || arg == "--report") {
+      (arg == "--report" ? o.report : o.no_record) = true;
+    } else if (arg == "--days") {
+      char* end = nullptr;
+      long days = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end != '\0' || days < 1 || days > 100000)
+        return bad("bad --days " + v + " (want a number of days, 1 or more)");
+      o.days = static_cast<int>(days);
     } else if (arg.size() > 1 && arg[0] == '-') {
       return bad("unknown option " + arg);
-    } else if (!o.dos_switch) {
-      o.dos_switch = arg;
+    } else {
+      if (!o.dos_switch) o.dos_switch = arg;
+      o.operands.push_back(arg);
     }
+  }
+  if (!o.report && (o.days > 0 || !o.html.empty())) return bad("--days and --html need --report");
+  if (o.child) {
+    std::string why = record::check_child_name(*o.child);
+    if (!why.empty()) return bad(why);
   }
   if (!o.headless && !o.wav.empty()) return bad("--wav needs --headless");
   std::error_code ec;  // a path too long to look at is no directory either

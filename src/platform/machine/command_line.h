@@ -19,6 +19,14 @@ struct CommandLine {
   std::optional<Micros> clock;
   std::optional<std::string> dos_switch;  // the first parameter that is no option
   OplEmulator opl = kDefaultOplEmulator;
+  // The record of answers and its report.
+  std::optional<std::string> child;  // --child; else the login name
+  bool no_record = false;
+  std::string record;  // --record FILE
+  bool report = false;
+  int days = 0;  // --days N; 0: every day
+  std::string html;
+  std::vector<std::string> operands;  // every parameter that is no option: the report's files
 };
 
 enum class CommandLineVerdict { kRun, kHelp, kVersion, kBad };

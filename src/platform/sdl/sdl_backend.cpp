@@ -289,4 +289,8 @@ std::unique_ptr<Backend> make_window_backend(OplEmulator opl, std::string& error
   return backend;
 }
 
+void show_error_box(const std::string& title, const std::string& text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+}
+
 }  // namespace platform

@@ -1,0 +1,152 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "platform/record/answer_line.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform::record {
+namespace {
+
+void append_hex(std::string& out, unsigned char b) {
+  char hex[5];
+  std::snprintf(hex, sizeof hex, "\\x%02X", b);
+  out += hex;
+}
+
+// Escapes the ASCII controls and the backslash; `high` decides the rest.
+template <typename High>
+std::string escape_with(std::string_view text, High high) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    auto b = static_cast<unsigned char>(c);
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '\t')
+      out += "\\t";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else if (b < 0x20 || b == 0x7F)
+      append_hex(out, b);
+    else if (b >= 0x80)
+      high(out, b);
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::vector<std::string_view> split_tabs(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (std::size_t from = 0;;) {
+    auto tab = line.find('\t', from);
+    fields.push_back(line.substr(from, tab - from));
+    if (tab == std::string_view::npos) return fields;
+    from = tab + 1;
+  }
+}
+
+bool all_digits(std::string_view s, std::size_t at, std::size_t n) {
+  for (std::size_t i = at; i < at + n; ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
+
+bool is_date(std::string_view s) {
+  return s.size() == 10 && all_digits(s, 0, 4) && s[4] == '-' && all_digits(s, 5, 2) &&
+         s[7] == '-' && all_digits(s, 8, 2);
+}
+
+bool is_time(std::string_view s) {
+  return s.size() == 8 && all_digits(s, 0, 2) && s[2] == ':' && all_digits(s, 3, 2) &&
+         s[5] == ':' && all_digits(s, 6, 2);
+}
+
+}  // namespace
+
+std::string escape(std::string_view text) {
+  return escape_with(text, [](std::string& out, unsigned char b) { out += static_cast<char>(b); });
+}
+
+std::string escape_cp862(std::string_view bytes) {
+  return escape_with(bytes, [](std::string& out, unsigned char b) {
+    if (b > 0x9A) return append_hex(out, b);
+    unsigned cp = 0x05D0 + (b - 0x80u);  // two UTF-8 bytes
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  });
+}
+
+std::string date_text(const std::tm& tm) {
+  char d[48];
+  std::snprintf(d, sizeof d, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+  return d;
+}
+
+std::string time_text(const std::tm& tm) {
+  char t[48];
+  std::snprintf(t, sizeof t, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return t;
+}
+
+std::string format_line(const Answer& a) {
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f", a.seconds);
+  std::string line;
+  for (const std::string* f : {&a.date, &a.time, &a.child, &a.activity, &a.item, &a.exercise,
+                               &a.expected, &a.typed, &a.result}) {
+    line += *f;
+    line += '\t';
+  }
+  return line + seconds + "\n";
+}
+
+std::optional<Answer> parse_line(std::string_view line) {
+  auto f = split_tabs(line);
+  if (f.size() != 10 || !is_date(f[0]) || !is_time(f[1])) return std::nullopt;
+  if (f[8] != "right" && f[8] != "wrong" && f[8] != "score") return std::nullopt;
+  std::string seconds(f[9]);
+  char* end = nullptr;
+  double s = std::strtod(seconds.c_str(), &end);
+  if (seconds.empty() || end != seconds.c_str() + seconds.size() || !(s >= 0)) return std::nullopt;
+  Answer a;
+  a.date = f[0];
+  a.time = f[1];
+  a.child = f[2];
+  a.activity = f[3];
+  a.item = f[4];
+  a.exercise = f[5];
+  a.expected = f[6];
+  a.typed = f[7];
+  a.result = f[8];
+  a.seconds = s;
+  return a;
+}
+
+std::string file_name_for(std::string_view child) {
+  std::string name;
+  for (char c : child) {
+    auto b = static_cast<unsigned char>(c);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '_') {
+      name += c;
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", b);
+      name += hex;
+    }
+  }
+  return name + ".tsv";
+}
+
+std::string check_child_name(std::string_view child) {
+  if (child.empty()) return "a child's name cannot be empty";
+  if (child.size() > 64) return "a child's name is at most 64 bytes";
+  return {};
+}
+
+}  // namespace platform::record

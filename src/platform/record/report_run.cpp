@@ -1,0 +1,89 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "platform/record/report_run.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/machine/host_file.h"
+#include "platform/record/recorder.h"
+#include "platform/record/report.h"
+
+namespace platform::record {
+namespace {
+
+bool read_file(const std::string& path, std::string& text) {
+  HostFile f(open_for_reading(path));
+  if (!f) return false;
+  char buf[1 << 16];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f.get())) > 0;) text.append(buf, n);
+  return !std::ferror(f.get());
+}
+
+std::string local_date() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return date_text(tm);
+}
+
+}  // namespace
+
+int run_report(const CommandLine& o) {
+  std::vector<std::string> files = o.operands;
+  if (files.empty()) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(state_folder(), ec))
+      if (entry.path().extension() == ".tsv") files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+  }
+  Records records;
+  for (const std::string& path : files) {
+    std::string text;
+    errno = 0;
+    if (!read_file(path, text)) {
+      std::fprintf(stderr, "kalvo: cannot read %s: %s\n", path.c_str(),
+                   std::strerror(errno ? errno : EIO));
+      return 1;
+    }
+    std::string why = add_records(text, records);
+    if (!why.empty()) {
+      std::fprintf(stderr, "kalvo: %s: %s\n", path.c_str(), why.c_str());
+      return 1;
+    }
+  }
+  ReportChoice choice{o.child, o.days, local_date()};
+  if (o.html.empty()) {
+    std::fputs(report_text(records, choice).c_str(), stdout);
+    return 0;
+  }
+  std::ofstream out(o.html, std::ios::binary | std::ios::trunc);
+  out << report_html(records, choice);
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "kalvo: cannot write %s: %s\n", o.html.c_str(), std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
+
+void choose_record(const CommandLine& o) {
+  std::string child = o.child.value_or(login_name());
+  if (o.no_record)
+    keep_nothing();
+  else if (!o.record.empty())
+    keep_in_file(child, o.record, o.headless);
+  else if (o.headless)
+    keep_nothing();  // tests and replays stay as they are
+  else
+    keep_by_default(child);
+}
+
+}  // namespace platform::record
