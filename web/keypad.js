@@ -9,20 +9,24 @@
 // keys show by themselves on a device whose pointer is a finger, or at the
 // first touch; the button in the title line shows or hides them anywhere,
 // and that choice is kept.
-const kalvoKeypad = (() => {
+(() => {
   const body = document.body;
   const pad = document.getElementById('keypad');
   const toggle = document.getElementById('keys-toggle');
 
-  // key and code as a US keyboard sends them; keyCode is what SDL maps.
+  // key and code as a US keyboard sends them; keyCode is what SDL maps. A
+  // key with `char` types a character too; `name` is what a screen reader says.
   const digit = (d) => ({ label: d, name: d, key: d, code: 'Digit' + d, keyCode: 48 + Number(d), char: true });
-  const sign = (s, code, keyCode, shift, label = s) => ({ label, name: s, key: s, code, keyCode, shift, char: true });
+  const sign = (s, code, keyCode, shift, label = s) =>
+    ({ label, name: s, key: s, code, keyCode, shift, char: true });
   const named = (label, name, key, keyCode, char = false) => ({ label, name, key, code: key, keyCode, char });
   const kRows = [
     [digit('1'), digit('2'), digit('3'), sign('<', 'Comma', 188, true),
      named(kalvoWords.say('escape'), 'Escape', 'Escape', 27)],
-    [digit('4'), digit('5'), digit('6'), sign('=', 'Equal', 187, false), named('⌫', 'Backspace', 'Backspace', 8)],
-    [digit('7'), digit('8'), digit('9'), sign('>', 'Period', 190, true), named('⏎', 'Enter', 'Enter', 13, true)],
+    [digit('4'), digit('5'), digit('6'), sign('=', 'Equal', 187, false),
+     named('⌫', 'Backspace', 'Backspace', 8)],
+    [digit('7'), digit('8'), digit('9'), sign('>', 'Period', 190, true),
+     named('⏎', 'Enter', 'Enter', 13, true)],
     [named('←', 'Left', 'ArrowLeft', 37), digit('0'), named('→', 'Right', 'ArrowRight', 39),
      sign('+', 'Equal', 187, true), sign('-', 'Minus', 189, false, '−')],
   ];
@@ -115,7 +119,7 @@ const kalvoKeypad = (() => {
   pad.addEventListener('touchend', startSound);
   pad.addEventListener('click', startSound);
 
-  const kRemember = 'kalvo-keypad';
+  const kRemember = 'kalvo.keypad';
   function remembered() {
     try {
       return localStorage.getItem(kRemember);
@@ -142,10 +146,9 @@ const kalvoKeypad = (() => {
     }
   });
   window.addEventListener('pointerdown', (e) => {
-    if (e.pointerType === 'touch' && pad.hidden && remembered() === null && e.target !== toggle) show(true);
+    if (e.pointerType === 'touch' && pad.hidden && remembered() === null && !toggle.contains(e.target)) show(true);
   }, { capture: true, passive: true });
 
   const choice = remembered();
   show(choice ? choice === 'shown' : matchMedia('(pointer: coarse)').matches);
-  return { shown: () => !pad.hidden };
 })();
