@@ -50,10 +50,10 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
-// A page that has loaded all its files lets a newer build take over at once;
-// its next load is then the new set, whole.
+// A page lets a newer build take over just before it loads itself again,
+// which it then does from the new set, whole.
 self.addEventListener('message', (event) => {
-  if (event.data === 'take-over') self.skipWaiting();
+  if (event.data === 'take-over') event.waitUntil(self.skipWaiting());
 });
 
 self.addEventListener('fetch', (event) => {

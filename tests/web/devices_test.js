@@ -229,14 +229,14 @@ async function playByTouch(browser, url, v) {
 }
 
 // Another build of the site in `dir`, as the build would make it: one script
-// changed, and the service worker's list and cache name with it. `half`
-// leaves the old script in place, as a server caught half-way through
-// being updated; returns the new build's cache name.
-function anotherBuild(dir, half) {
+// changed (its last line is `mark`), and the service worker's list and cache
+// name with it. `half` leaves the old script in place, as a server caught
+// half-way through being updated; returns the new build's cache name.
+function anotherBuild(dir, mark, half = false) {
   const sha = (b) => crypto.createHash('sha256').update(b).digest('hex');
   fs.cpSync(siteDir, dir, { recursive: true });
   const words = fs.readFileSync(path.join(siteDir, 'words.js'));
-  const changed = Buffer.concat([words, Buffer.from('// another build\n')]);
+  const changed = Buffer.concat([words, Buffer.from(mark + '\n')]);
   const cache = 'kalvo-' + sha(changed).slice(0, 16);
   const sw = fs.readFileSync(path.join(siteDir, 'sw.js'), 'utf8')
     .replace(sha(words), sha(changed)).replace(/kalvo-[0-9a-f]{16}/, cache);
@@ -253,7 +253,7 @@ async function update(page) {
     const w = r.installing || r.waiting;
     if (!w) return 'none';
     return new Promise((done) => {
-      const settled = () => ['redundant', 'activated'].includes(w.state) && done(w.state);
+      const settled = () => ['redundant', 'installed', 'activated'].includes(w.state) && done(w.state);
       w.addEventListener('statechange', settled);
       settled();
     });
@@ -309,25 +309,56 @@ async function playOffline(browser, url, site) {
     await checkManifest(page, context, 'he', 'חשבון');
 
     // A new build on the server: while it is half there, the kept set stays
-    // as it was; once it is whole, it replaces the old set whole.
+    // as it was; once it is whole, it is kept beside the old set, which this
+    // page goes on playing from, and at "start again" the new set replaces
+    // the old one whole.
     const first = (await page.evaluate(() => caches.keys())).filter((n) => n.startsWith('kalvo-'));
     const half = path.join(outDir, 'half-build'), next = path.join(outDir, 'next-build');
-    anotherBuild(half, true);
-    const nextCache = anotherBuild(next, false);
+    anotherBuild(half, '// the next build', true);
+    const nextCache = anotherBuild(next, '// the next build');
     site.stats.root = half;
     if ((await update(page)) !== 'redundant') fail('a half-updated server was kept');
     let now = await kept(page, siteDir, first[0]);
     if (first.length !== 1 || JSON.stringify(now.sets) !== JSON.stringify(first) || now.wrong.length)
       fail(`after a half update the kept sets are ${now.sets} (${first} before), wrong: ${now.wrong}`);
     site.stats.root = next;
-    if ((await update(page)) !== 'activated') fail('the new build did not take over');
-    now = await kept(page, next, nextCache);
-    if (JSON.stringify(now.sets) !== JSON.stringify([nextCache]) || now.wrong.length)
-      fail(`after the update the kept sets are ${now.sets}, not ${nextCache}; wrong files: ${now.wrong}`);
-    await page.reload();
+    if ((await update(page)) !== 'installed') fail('the new build was not kept');
+    // The build the page gets its files from: its script's last line.
+    const build = () => page.evaluate(() => fetch('words.js').then((r) => r.text()))
+      .then((t) => t.trimEnd().split('\n').pop(), () => 'none');
+    const own = await build();
+    if (own.endsWith('build')) fail('the page took up the new build while it ran');
+    await tap(page, ['Escape']);  // the sound card
+    await expectScreen(page, 'main_menu', { tag: 'update' });
+    await tap(page, ['Escape']);
+    await waitEnded(page, tag);
+    await Promise.all([page.waitForEvent('load'), page.getByRole('button', { name: 'להתחיל מחדש' }).tap()]);
     await expectScreen(page, 'sound_choice', { tag: 'updated' });
-    if (!(await page.evaluate(() => fetch('words.js').then((r) => r.text()))).endsWith('// another build\n'))
-      fail('the page after the update is not the new build');
+    if ((await build()) !== '// the next build') fail('"start again" did not take up the new build');
+    // The old set goes as the new worker starts, just after the page's switch.
+    const onlySet = async (dir, cache) => {
+      for (const end = Date.now() + 5000; Date.now() < end; await sleep(100))
+        if ((now = await kept(page, dir, cache)).sets.length === 1) break;
+      if (JSON.stringify(now.sets) !== JSON.stringify([cache]) || now.wrong.length)
+        fail(`after an update the kept sets are ${now.sets}, not ${cache}; wrong files: ${now.wrong}`);
+    };
+    await onlySet(next, nextCache);
+
+    // A build kept while the page ran is taken up when the page opens again:
+    // it loads itself once more, from the new set.
+    const third = path.join(outDir, 'third-build');
+    const thirdCache = anotherBuild(third, '// the third build');
+    site.stats.root = third;
+    if ((await update(page)) !== 'installed') fail('the third build was not kept');
+    let loads = 0;
+    const loaded = () => ++loads;
+    page.on('load', loaded);
+    await page.reload();
+    for (const end = Date.now() + 10000; Date.now() < end && loads < 2;) await sleep(100);
+    page.off('load', loaded);
+    await expectScreen(page, 'sound_choice', { tag: 'reopened' });
+    if ((await build()) !== '// the third build') fail('the page opened again on the old build');
+    await onlySet(third, thirdCache);
 
     site.stats.offline = true;
     await context.setOffline(true);

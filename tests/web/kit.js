@@ -77,6 +77,7 @@ function siteSize(dir) {
 async function canvas(page) {
   const b64 = await page.evaluate(() => {
     const c = document.getElementById('canvas');
+    if (c.width === 0 || c.height === 0) return [0, 0, ''];  // the program has yet to open its screen
     const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
     let s = '';
     for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
