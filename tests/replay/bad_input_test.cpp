@@ -3,6 +3,7 @@
 // Bad input, outputs that cannot be written, and stop signals: each run ends
 // with its documented exit code and one clear line, never with a crash.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdint>
@@ -55,12 +56,12 @@ TEST(BadInput, EndsWithItsExitCodeAndOneLine) {
        nullptr,
        2,
        "kalvo: .: cannot read: Is a directory"},
-      {"--keys names an endless file",
+      {"--keys names a device",
        "",
        {"--keys", "/dev/zero"},
        nullptr,
        2,
-       "kalvo: /dev/zero: longer than 1048576 bytes"},
+       "kalvo: /dev/zero: cannot read: not a regular file"},
       {"--data too long for a path",
        "2 <Esc>",
        {"--data", std::string(5000, 'd')},
@@ -102,6 +103,51 @@ TEST(BadInput, EndsWithItsExitCodeAndOneLine) {
     std::string line = first_line(run.err);
     if (auto at = line.find(run.dir); at != std::string::npos)
       line.replace(at, run.dir.size(), "DIR");
+    EXPECT_EQ(line, c.first_line);
+    if (c.exit_code == 0) {
+      EXPECT_EQ(run.events().back(), "EXIT 0");
+    }
+  }
+}
+
+// A FIFO would block open() until a writer came, for ever: as a data file it
+// is a missing file, as a key script it is refused; a script too long is
+// refused however it is stored.
+TEST(BadInput, FilesThatAreNotFilesEndTheirRunAtOnce) {
+  struct Case {
+    const char* name;
+    const char* fifo;  // in the data folder, or "keys" for the key script
+    int exit_code;
+    std::string first_line;
+  } cases[] = {
+      {"the title picture is a FIFO", "fl14.pic", 0, ""},
+      {"a tile is a FIFO", "pc1.dat", 0, ""},
+      {"a clip is a FIFO", "tov.voc", 0, ""},
+      {"the key script is a FIFO", "keys", 2, "kalvo: DIR/fifo: cannot read: not a regular file"},
+      {"the key script is too long", "long", 2, "kalvo: DIR/long: longer than 1048576 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    replay::RunOptions o;
+    o.keys = "1 3 2 1 5 <Enter> <wait 3000> <Esc> <Esc> <Esc> <Esc>";
+    o.data_dir = replay::copy_of_data();
+    o.timeout_ms = 20000;
+    const std::string fifo =
+        std::string(c.fifo) == "keys" ? o.data_dir + "/fifo" : o.data_dir + "/" + c.fifo;
+    if (std::string(c.fifo) == "long") {
+      std::ofstream(o.data_dir + "/long") << std::string(2 << 20, ' ');
+      o.args = {"--keys", o.data_dir + "/long"};
+    } else {
+      fs::remove(fifo);
+      ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+      if (std::string(c.fifo) == "keys") o.args = {"--keys", fifo};
+    }
+    auto run = replay::run_kalvo(o);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+    std::string line = first_line(run.err);
+    if (auto at = line.find(o.data_dir); at != std::string::npos)
+      line.replace(at, o.data_dir.size(), "DIR");
     EXPECT_EQ(line, c.first_line);
     if (c.exit_code == 0) {
       EXPECT_EQ(run.events().back(), "EXIT 0");

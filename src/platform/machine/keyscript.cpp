@@ -275,15 +275,17 @@ bool valid_shot_name(std::string_view name) {
 
 namespace {
 
-// Reads at most kMaxScriptBytes: a device or pipe that never ends (or a
-// huge file handed over by mistake) is refused, not read until memory runs out.
+// Reads a regular file only (a FIFO or a device may never end, or never
+// begin), and at most kMaxScriptBytes of it: a huge file handed over by
+// mistake is refused, not read until memory runs out.
 bool read_capped(const std::string& path, std::string& text, std::string& error) {
-  auto cannot = [&](int err) {
-    error = path + ": cannot read: " + std::strerror(err);
+  auto cannot = [&](const std::string& why) {
+    error = path + ": cannot read: " + why;
     return false;
   };
-  HostFile f(open_for_reading(path));
-  if (!f) return cannot(errno);
+  std::string why;
+  HostFile f(open_for_reading(path, &why));
+  if (!f) return cannot(why);
   char chunk[4096];
   while (std::size_t n = std::fread(chunk, 1, sizeof chunk, f.get())) {
     if (text.size() + n > kMaxScriptBytes) {
@@ -292,7 +294,7 @@ bool read_capped(const std::string& path, std::string& text, std::string& error)
     }
     text.append(chunk, n);
   }
-  if (std::ferror(f.get())) return cannot(errno);
+  if (std::ferror(f.get())) return cannot(std::strerror(errno));
   return true;
 }
 
