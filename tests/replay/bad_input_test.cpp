@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,12 @@ TEST(BadInput, EndsWithItsExitCodeAndOneLine) {
        nullptr,
        2,
        "kalvo: cannot write the trace /dev/full: No space left on device"},
+      {"--wav on a full disk",
+       "2 <Esc>",
+       {"--wav", "/dev/full"},
+       nullptr,
+       2,
+       "kalvo: cannot write the WAV file /dev/full: No space left on device"},
   };
   for (const BadInput& c : cases) {
     SCOPED_TRACE(c.name);
@@ -168,7 +175,9 @@ TEST(BadInput, StopSignalsEndTheRunLikeAClosedWindow) {
     const char* name;
     bool window;
     int signal;
-  } cases[] = {{"SIGTERM to the window", true, SIGTERM}, {"SIGINT headless", false, SIGINT}};
+  } cases[] = {{"SIGTERM to the window", true, SIGTERM},
+               {"SIGINT headless", false, SIGINT},
+               {"SIGHUP headless", false, SIGHUP}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     replay::RunOptions o;
@@ -189,6 +198,85 @@ TEST(BadInput, StopSignalsEndTheRunLikeAClosedWindow) {
     ASSERT_GT(wav.size(), 44u);
     EXPECT_EQ(u32_at(wav, 4), wav.size() - 8);    // RIFF size
     EXPECT_EQ(u32_at(wav, 40), wav.size() - 44);  // data size
+  }
+}
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// An output that names an input (or another output) is refused before the
+// run starts, and every input is left as it was. In the cases DATA stands for
+// a fresh copy of the data folder, LINKS for a folder with links into it, DIR
+// for the run's directory, which is the current one, with the script in
+// keys.txt.
+TEST(BadInput, OutputsThatNameAnInputAreRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string keys;
+    std::string first_line;
+  } cases[] = {
+      {{"--trace", "keys.txt"}, "", "kalvo: --trace keys.txt would overwrite --keys DIR/keys.txt"},
+      {{"--wav", "./keys.txt"}, "", "kalvo: --wav ./keys.txt would overwrite --keys DIR/keys.txt"},
+      {{"--wav", "DATA/tov.voc"},
+       "",
+       "kalvo: --wav DATA/tov.voc would overwrite the data file tov.voc of --data DATA"},
+      {{"--trace", "DATA/pc1.dat"},
+       "",
+       "kalvo: --trace DATA/pc1.dat would overwrite the data file pc1.dat of --data DATA"},
+      {{"--trace", "DATA/README.md"},
+       "",
+       "kalvo: --trace DATA/README.md would overwrite the data file README.md of --data DATA"},
+      {{"--trace", "LINKS/hard"},
+       "",
+       "kalvo: --trace LINKS/hard would overwrite the data file taut.voc of --data DATA"},
+      {{"--wav", "LINKS/soft"},
+       "",
+       "kalvo: --wav LINKS/soft would overwrite the data file fl14.pic of --data DATA"},
+      {{"--trace", "out", "--wav", "./out"},
+       "",
+       "kalvo: --wav ./out and --trace out name one file"},
+      {{"--trace", "DIR/menu.png", "--shot-dir", "."},
+       "2 <shot menu> <Esc>",
+       "kalvo: the picture ./menu.png of --keys DIR/keys.txt and --trace DIR/menu.png name one "
+       "file"},
+      {{"--shot-dir", "DATA"},
+       "2 <snap 100 pc1.dat> <shot tov.voc> <Esc>",
+       "kalvo: the picture DATA/tov.voc.png of --keys DIR/keys.txt would overwrite the data file "
+       "tov.voc.png of --data DATA"},
+  };
+  auto replace = [](std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at; (at = text.find(from)) != std::string::npos;)
+      text.replace(at, from.size(), to);
+    return text;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first_line);
+    const std::string data = replay::copy_of_data(), links = replay::make_temp_dir();
+    // Any file of the data folder is an input, a picture too.
+    std::ofstream(data + "/tov.voc.png") << "not a picture";
+    fs::create_hard_link(data + "/taut.voc", links + "/hard");
+    fs::create_symlink(data + "/fl14.pic", links + "/soft");
+    std::map<std::string, std::string> before;
+    for (const auto& entry : fs::directory_iterator(data))
+      before[entry.path().string()] = contents(entry.path().string());
+
+    replay::RunOptions o;
+    o.keys = c.keys.empty() ? "2 <Esc>" : c.keys;
+    o.data_dir = data;
+    // The run's directory is made as it starts: the picture case finds it
+    // through the current directory instead.
+    for (const std::string& a : c.args)
+      o.args.push_back(replace(replace(replace(a, "DATA", data), "LINKS", links), "DIR/", ""));
+    auto run = replay::run_kalvo(o);
+    EXPECT_EQ(run.exit_code, 2);
+    std::string line = replace(first_line(run.err), run.dir, "DIR");
+    line = replace(replace(line, data, "DATA"), links, "LINKS");
+    EXPECT_EQ(line, replace(c.first_line, "--trace DIR/", "--trace "));
+    EXPECT_TRUE(run.trace.empty());
+    EXPECT_EQ(contents(run.dir + "/keys.txt"), o.keys);
+    for (const auto& [path, bytes] : before) EXPECT_EQ(contents(path), bytes) << path;
   }
 }
 

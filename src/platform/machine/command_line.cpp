@@ -3,7 +3,7 @@
 
 #include "platform/machine/command_line.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
 
 namespace platform {
@@ -27,11 +27,17 @@ const char* const kUsage =
 
 namespace {
 
+// Exactly hh:mm:ss.hh, two digits each: no signs, spaces or other forms.
 bool parse_clock(const std::string& s, Micros& out) {
-  int h = 0, m = 0, sec = 0, hs = 0;
-  char tail = 0;
-  if (std::sscanf(s.c_str(), "%2d:%2d:%2d.%2d%c", &h, &m, &sec, &hs, &tail) != 4) return false;
-  if (h > 23 || m > 59 || sec > 59 || hs > 99 || h < 0 || m < 0 || sec < 0 || hs < 0) return false;
+  if (s.size() != 11 || s[2] != ':' || s[5] != ':' || s[8] != '.') return false;
+  int field[4] = {};
+  for (int k = 0; k < 4; ++k) {
+    const char hi = s[3 * k], lo = s[3 * k + 1];
+    if (hi < '0' || hi > '9' || lo < '0' || lo > '9') return false;
+    field[k] = (hi - '0') * 10 + (lo - '0');
+  }
+  const auto [h, m, sec, hs] = field;
+  if (h > 23 || m > 59 || sec > 59) return false;
   out = (((h * 60LL + m) * 60 + sec) * 100 + hs) * 10000;
   return true;
 }
@@ -45,6 +51,8 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
     error = why;
     return CommandLineVerdict::kBad;
   };
+  // Asking for help never meets an error, wherever it stands.
+  if (std::find(args.begin(), args.end(), "--help") != args.end()) return CommandLineVerdict::kHelp;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::string value;
@@ -70,7 +78,9 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
     const bool takes_value = arg == "--keys" || arg == "--shot-dir" || arg == "--trace" ||
                              arg == "--wav" || arg == "--opl" || arg == "--data" ||
                              arg == "--clock";
-    if (takes_value && !take_value(v)) return bad("option " + arg + " needs a value");
+    // An empty value is no value: it would otherwise read as not given.
+    if (takes_value && (!take_value(v) || v.empty()))
+      return bad("option " + arg + " needs a value");
     if (arg == "--help") {
       return CommandLineVerdict::kHelp;
     } else if (arg == "--version") {
