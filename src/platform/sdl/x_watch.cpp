@@ -23,11 +23,13 @@ void lose(const std::string& what) {
   if (g_lost.empty()) g_lost = what;
 }
 
+constexpr const char* kWindowGone = "the window went away (another program destroyed it)";
+
 // A request about our window that fails once the window is gone is expected;
 // any other error is handled as before (SDL's handler, then Xlib's exit).
 int on_error(::Display* dpy, XErrorEvent* e) {
   if (dpy == g_display && e->resourceid == g_window) {
-    lose("the window went away");
+    lose(kWindowGone);
     return 0;
   }
   return g_previous_error_handler != nullptr ? g_previous_error_handler(dpy, e) : 0;
@@ -40,20 +42,21 @@ std::string connection_gone(::Display* dpy) {
 }
 
 // Xlib calls this once the connection breaks; from libX11 1.8 on, the exit
-// handler that follows may return, and the connection is then dead but safe
-// to close. Before 1.8 Xlib exits as soon as this returns, so the run is
-// ended from here, through Xlib's frames.
+// handler that follows may return, and Xlib then asks nothing more of the
+// dead connection. Before 1.8 Xlib exits as soon as this returns, so the run
+// is ended from here, through Xlib's frames.
 int on_io_error(::Display* dpy) {
   if (dpy != g_display) return g_previous_io_handler != nullptr ? g_previous_io_handler(dpy) : 0;
   g_connection_lost = true;
   lose(connection_gone(dpy));
 #ifndef KALVO_X_IO_EXIT_HANDLER
-  throw ProgramExit{0};
+  end_run(0, "kalvo: " + g_lost);
 #endif
   return 0;
 }
 
 #ifdef KALVO_X_IO_EXIT_HANDLER
+// Returning, rather than exiting, lets the run end at its next wait point.
 void on_io_error_exit(::Display*, void*) {}
 #endif
 #endif
@@ -94,8 +97,7 @@ void XWatch::note(const SDL_SysWMmsg* msg) {
 #ifdef SDL_VIDEO_DRIVER_X11
   if (msg == nullptr || msg->subsystem != SDL_SYSWM_X11) return;
   const XEvent& e = msg->msg.x11.event;
-  if (e.type == DestroyNotify && e.xdestroywindow.window == g_window)
-    lose("the window went away (destroyed by another program)");
+  if (e.type == DestroyNotify && e.xdestroywindow.window == g_window) lose(kWindowGone);
 #else
   (void)msg;
 #endif
