@@ -5,6 +5,7 @@
 
 #include <SDL_syswm.h>
 
+#include "input_wait.h"
 #include "platform/machine/machine.h"
 
 namespace platform {
@@ -65,11 +66,10 @@ void on_io_error_exit(::Display*, void*) {}
 
 XWatch::XWatch(SDL_Window* window) {
 #ifdef SDL_VIDEO_DRIVER_X11
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
-  g_display = info.info.x11.display;
-  g_window = info.info.x11.window;
+  const X11Handles x11 = x11_handles(window);
+  if (x11.display == nullptr) return;
+  g_display = static_cast<::Display*>(x11.display);
+  g_window = x11.window;
   g_previous_error_handler = XSetErrorHandler(on_error);
   g_previous_io_handler = XSetIOErrorHandler(on_io_error);
 #ifdef KALVO_X_IO_EXIT_HANDLER
