@@ -3,6 +3,8 @@
 
 #include "platform/record/report_run.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -11,8 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <sys/stat.h>
 
 #include "platform/machine/host_file.h"
 #include "platform/machine/printable.h"
@@ -32,7 +32,8 @@ bool read_file(const std::string& path, std::string& text) {
 
 // Whether two paths name one existing file (by another path or a link too).
 bool same_file(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
+  struct stat sa {
+  }, sb{};
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
 }
