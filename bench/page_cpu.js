@@ -11,9 +11,6 @@
 // time each kind took; --profile prints where the page's main thread spent
 // its time at each screen (Chromium's sampling profiler); --threads the
 // busiest threads of every kind of process.
-const { chromium } = require('playwright-core');
-const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const kit = require('../tests/web/page_kit');
 
@@ -104,8 +101,11 @@ async function measure(name, page, cdp) {
   let prof = null;
   if (profile && cdp) prof = (await cdp.send('Profiler.stop')).profile;
   const b = await probeOf(page);
-  console.log(`${name.padEnd(34)} renderer ${cpu.renderer.toFixed(2).padStart(5)}%  ` +
-              `browser ${cpu.all.toFixed(2).padStart(5)}%${probeText(a, b, seconds)}`);
+  const sound = await page.evaluate(() => window.Module && Module.SDL2 && Module.SDL2.audioContext &&
+                                          Module.SDL2.audioContext.state);
+  console.log(`${name.padEnd(38)} renderer ${cpu.renderer.toFixed(2).padStart(5)}%  ` +
+              `browser ${cpu.all.toFixed(2).padStart(5)}%  ${sound ? 'sound ' + sound : ''}` +
+              probeText(a, b, seconds));
   if (threads) {
     const top = Object.entries(cpu.threads).filter(([, v]) => v >= 0.05).sort((x, y) => y[1] - x[1]);
     console.log('      ' + top.map(([k, v]) => `${k} ${v.toFixed(2)}`).join(', '));
@@ -114,18 +114,9 @@ async function measure(name, page, cdp) {
   return cpu;
 }
 
-async function launch() {
-  return chromium.launchPersistentContext(fs.mkdtempSync(path.join(os.tmpdir(), 'kalvo-bench-')), {
-    viewport: null,
-    // As a child meets it: the sound starts at the first key.
-    ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
-    executablePath: process.env.KALVO_CHROMIUM || '/usr/bin/chromium',
-    headless: false,
-    // Software compositing, as on a machine without a GPU driver; the window
-    // leaves the page room for the screen at twice its size.
-    args: ['--no-sandbox', '--disable-gpu', '--window-size=1280,1160', '--window-position=0,0'],
-  });
-}
+// Software compositing, as on a machine without a GPU driver; the window
+// leaves the page room for the screen at twice its size.
+const launch = () => kit.launchChromium(['--disable-gpu', '--window-size=1280,1160', '--window-position=0,0']);
 
 async function screen(page, name) {
   const { diff } = await kit.waitForScreen(page, kit.golden(goldenDir, name));
@@ -137,15 +128,16 @@ async function main() {
   const base = `http://127.0.0.1:${server.address().port}/`;
   console.log(`% of one core over ${seconds} s`);
 
-  let context = await launch();
-  let page = context.pages()[0] || await context.newPage();
+  let chromium = await launch();
+  let page = chromium.context.pages()[0];
   await page.goto(base + 'static.html');
   await kit.sleep(2000);
   await measure('static page (baseline)', page, null);
-  await context.close();
+  await chromium.close();
 
-  context = await launch();
-  page = context.pages()[0] || await context.newPage();
+  chromium = await launch();
+  const context = chromium.context;
+  page = context.pages()[0];
   if (probe) await page.addInitScript(installProbe);
   const cdp = await context.newCDPSession(page);
   page.on('pageerror', (e) => console.error('page error: ' + e.message));
@@ -183,7 +175,7 @@ async function main() {
   await kit.sleep(1000);
   const state = await page.evaluate(() => document.visibilityState);
   await measure(`hidden (${state}), the cursor blinking`, page, null);
-  await context.close();
+  await chromium.close();
   server.close();
 }
 

@@ -36,8 +36,8 @@ Module["kalvoRest"] = (function () {
     var c = Module["SDL2"] && Module["SDL2"].audioContext;
     if (!c || c.state === "closed") return;
     if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
-    if (hiddenAt >= 0 || quiet) c.suspend();
-    else c.resume();
+    // SDL may close the sound at the end while either is under way.
+    (hiddenAt >= 0 || quiet ? c.suspend() : c.resume()).catch(function () {});
   }
 
   document.addEventListener("visibilitychange", function () {

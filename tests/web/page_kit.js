@@ -5,8 +5,10 @@
 // What the page's tests and benchmarks share: a local web server for the
 // site, the canvas as pixels, the golden screens, and the CPU time of the
 // browser's processes read from /proc.
+const { spawn } = require('child_process');
 const fs = require('fs');
 const http = require('http');
+const os = require('os');
 const path = require('path');
 const { readPng } = require('./png');
 
@@ -127,4 +129,36 @@ async function cpuOver(rootPid, ms) {
   return { renderer: (100 * (b.renderer - a.renderer)) / wall, all: (100 * (b.all - a.all)) / wall, threads };
 }
 
-module.exports = { kTypes, serve, sleep, canvas, differing, golden, waitForScreen, cpuNs, cpuOver };
+// Chromium as a person runs it: its own process with its own profile, and
+// playwright attached without its defaults. Playwright's pages otherwise
+// count as always shown (its focus emulation keeps them so), and a page
+// must be hidden for real when another tab is brought to the front.
+// Returns { browser, context, close }.
+async function launchChromium(extraArgs = []) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kalvo-chromium-'));
+  const args = ['--no-sandbox', '--no-first-run', '--no-default-browser-check',
+                '--remote-debugging-port=0', `--user-data-dir=${profile}`, ...extraArgs, 'about:blank'];
+  const proc = spawn(process.env.KALVO_CHROMIUM || '/usr/bin/chromium', args,
+                     { stdio: ['ignore', 'ignore', 'pipe'] });
+  const endpoint = await new Promise((resolve, reject) => {
+    let text = '';
+    proc.stderr.on('data', (d) => {
+      text += d;
+      const m = /DevTools listening on (ws:\S+)/.exec(text);
+      if (m) resolve(m[1]);
+    });
+    proc.on('exit', (code) => reject(new Error(`chromium ended (${code}): ${text}`)));
+  });
+  proc.stderr.resume();
+  const { chromium } = require('playwright-core');
+  const browser = await chromium.connectOverCDP(endpoint, { noDefaults: true });
+  const close = async () => {
+    await browser.close().catch(() => {});
+    proc.kill();
+    await new Promise((r) => (proc.exitCode !== null ? r() : proc.on('exit', r)));
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return { browser, context: browser.contexts()[0], close };
+}
+
+module.exports = { launchChromium, kTypes, serve, sleep, canvas, differing, golden, waitForScreen, cpuNs, cpuOver };

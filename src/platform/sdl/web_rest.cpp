@@ -13,31 +13,33 @@
 
 namespace {
 
+// The bodies are JavaScript.
+// clang-format off
 EM_JS(double, kalvo_rest_now, (), { return Module["kalvoRest"].now(); });
 // An import that Asyncify unwinds through (see web/CMakeLists.txt).
 EM_JS(void, kalvo_rest_sleep, (double ms, int wakeable), {
-  Asyncify.handleSleep(
-      function(wakeUp) { Module["kalvoRest"].sleep(ms, wakeable != = 0, wakeUp); });
+  Asyncify.handleSleep(function(wakeUp) { Module["kalvoRest"].sleep(ms, wakeable != 0, wakeUp); });
 });
 EM_JS(void, kalvo_rest_wake, (), { Module["kalvoRest"].wake(); });
-EM_JS(void, kalvo_rest_quiet, (int quiet), { Module["kalvoRest"].quiet(quiet != = 0); });
+EM_JS(void, kalvo_rest_quiet, (int quiet), { Module["kalvoRest"].quiet(quiet != 0); });
 
 // The canvas shows the screen's RGBA pixels straight from the program's
 // memory: only the changed rectangle is copied, so a blinking cursor costs
 // the browser a few pixels, not a whole frame.
 EM_JS(void, kalvo_show, (const void* pixels, int width, int height, int x, int y, int w, int h), {
   var s = Module["kalvoScreen"];
-  if (!s || s.buffer != = HEAPU8.buffer || s.pixels != = pixels) {
+  if (!s || s.buffer !== HEAPU8.buffer || s.pixels !== pixels) {
     var rgba = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
     s = Module["kalvoScreen"] = {
-      buffer : HEAPU8.buffer,
-      pixels : pixels,
-      image : new ImageData(rgba, width, height),
-      context : Module["canvas"].getContext("2d"),
+      buffer: HEAPU8.buffer,
+      pixels: pixels,
+      image: new ImageData(rgba, width, height),
+      context: Module["canvas"].getContext("2d"),
     };
   }
   s.context.putImageData(s.image, 0, 0, x, y, w, h);
 });
+// clang-format on
 
 }  // namespace
 
