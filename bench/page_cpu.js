@@ -116,7 +116,7 @@ async function measure(name, page, cdp) {
 
 // Software compositing, as on a machine without a GPU driver; the window
 // leaves the page room for the screen at twice its size.
-const launch = () => kit.launchChromium(['--disable-gpu', '--window-size=1280,1160', '--window-position=0,0']);
+const launch = () => kit.launchChromium(['--disable-gpu', '--window-size=1280,1180', '--window-position=0,0']);
 
 async function screen(page, name) {
   const { diff } = await kit.waitForScreen(page, kit.golden(goldenDir, name));
@@ -155,7 +155,8 @@ async function main() {
   await measure('main menu, the tune playing', page, cdp);
   // A letter stops the tune; the menu stays.
   await press('x');
-  await kit.sleep(1000);
+  // The page's sound rests after a second of silence.
+  await kit.sleep(2500);
   await measure('main menu, after the tune', page, cdp);
   await press('3');
   await kit.sleep(1500);
@@ -172,7 +173,7 @@ async function main() {
   // Another tab in front hides the page.
   const other = await context.newPage();
   await other.bringToFront();
-  await kit.sleep(1000);
+  await kit.sleep(2000);
   const state = await page.evaluate(() => document.visibilityState);
   await measure(`hidden (${state}), the cursor blinking`, page, null);
   await chromium.close();

@@ -11,6 +11,10 @@ Module["kalvoRest"] = (function () {
   var stood = 0;  // milliseconds the clock stood still
   var sleeper = null;
   var quiet = false;
+  // The screen's canvas, drawn past the compositor's queue where the browser
+  // can: each frame of a blinking cursor then costs the page half as much.
+  // Taken first, so that the canvas keeps these settings.
+  var screen = Module["canvas"].getContext("2d", { desynchronized: true });
 
   function now() {
     return (hiddenAt >= 0 ? hiddenAt : performance.now()) - stood;
@@ -57,6 +61,7 @@ Module["kalvoRest"] = (function () {
   });
 
   return {
+    screen: screen,
     now: now,
     // As emscripten's own sleep: the runtime stays alive while the program
     // sleeps, and when it ends after it wakes, the page learns of its exit.

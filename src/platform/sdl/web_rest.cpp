@@ -34,7 +34,7 @@ EM_JS(void, kalvo_show, (const void* pixels, int width, int height, int x, int y
       buffer: HEAPU8.buffer,
       pixels: pixels,
       image: new ImageData(rgba, width, height),
-      context: Module["canvas"].getContext("2d"),
+      context: Module["kalvoRest"].screen,
     };
   }
   s.context.putImageData(s.image, 0, 0, x, y, w, h);
