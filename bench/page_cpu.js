@@ -155,8 +155,9 @@ async function main() {
   await measure('main menu, the tune playing', page, cdp);
   // A letter stops the tune; the menu stays.
   await press('x');
-  // The page's sound rests after a second of silence.
-  await kit.sleep(2500);
+  // The page's sound rests after a second of silence, and the tab's sound
+  // indicator goes out a few seconds later.
+  await kit.sleep(5000);
   await measure('main menu, after the tune', page, cdp);
   await press('3');
   await kit.sleep(1500);
