@@ -120,7 +120,8 @@ async function main() {
     await kit.sleep(2000);
     await hideFor(page, context, 2000, 'the blinking cursor');
     await press('1', 'Enter');
-    await kit.sleep(3000);
+    // The sound rested while the cursor blinked; the correction wakes it.
+    if (!(await peakOver(page, 3000) > 0.01)) fail('the correction is not heard');
     await press('Escape', 'Escape');
     await expectScreen(page, 'main_menu');
     await press('Escape');
