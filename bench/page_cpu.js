@@ -5,12 +5,13 @@
 // CPU of the page in a real Chromium window at the screens where the program
 // waits, beside a static page with a canvas of the same size. Run through
 // bench/page_cpu.sh, which starts the X server and finds playwright-core.
-//   node page_cpu.js SITE_DIR [SECONDS] [--probe] [--profile]
+//   node page_cpu.js SITE_DIR [SECONDS] [--probe] [--profile] [--threads] [--floors]
 // --probe also counts, in the page, the timer callbacks (the program's
 // wakes), the frames put on the canvas and the audio callbacks, with the
 // time each kind took; --profile prints where the page's main thread spent
 // its time at each screen (Chromium's sampling profiler); --threads the
-// busiest threads of every kind of process.
+// busiest threads of every kind of process; --floors first measures what
+// Chromium itself costs for the wakes, frames and sound the program asks for.
 const path = require('path');
 const kit = require('../tests/web/page_kit');
 
@@ -26,6 +27,29 @@ const staticPage = `<!doctype html><html><body style="margin:0;background:#000">
 <canvas id="canvas" width="640" height="480" style="width:1280px;height:960px;image-rendering:pixelated"></canvas>
 <script>const c = document.getElementById('canvas').getContext('2d');
 c.fillStyle = '#0000aa'; c.fillRect(40, 40, 560, 400);</script></body></html>`;
+
+// What Chromium itself costs for what the program asks of it (--floors):
+// a page that only wakes on a 10 ms timer, one that also changes a 16 x 1
+// line of its canvas every 20 ms (a blinking cursor's frames), and one that
+// plays a tone through a ScriptProcessorNode of 1024 frames (SDL's sound).
+function floorPage(script) {
+  return `<!doctype html><html><body style="margin:0;background:#000">
+<canvas id="canvas" width="640" height="480" style="width:1280px;height:960px;image-rendering:pixelated"></canvas>
+<script>const c = document.getElementById('canvas').getContext('2d', { desynchronized: true });
+c.fillStyle = '#0000aa'; c.fillRect(40, 40, 560, 400); let n = 0;
+${script}</script></body></html>`;
+}
+const floors = {
+  'timers.html': floorPage('(function tick() { setTimeout(tick, 10); })();'),
+  'frames.html': floorPage(`(function tick() {
+    if (++n % 2 === 0) { c.fillStyle = ['#55f', '#5f5', '#5ff', '#f55', '#f5f'][n % 5]; c.fillRect(300, 300, 16, 1); }
+    setTimeout(tick, 10); })();`),
+  'sound.html': floorPage(`window.addEventListener('keydown', () => {
+    const a = new AudioContext(), p = a.createScriptProcessor(1024, 0, 1);
+    p.onaudioprocess = (e) => { const d = e.outputBuffer.getChannelData(0);
+      for (let i = 0; i < d.length; ++i) d[i] = 0.05 * Math.sin(++n * 0.06); };
+    p.connect(a.destination); }, { once: true });`),
+};
 
 // Counts, in the page, what wakes it and what each wake costs.
 function installProbe() {
@@ -124,7 +148,7 @@ async function screen(page, name) {
 }
 
 async function main() {
-  const server = await kit.serve(siteDir, { 'static.html': staticPage });
+  const server = await kit.serve(siteDir, { 'static.html': staticPage, ...floors });
   const base = `http://127.0.0.1:${server.address().port}/`;
   console.log(`% of one core over ${seconds} s`);
 
@@ -134,6 +158,15 @@ async function main() {
   await kit.sleep(2000);
   await measure('static page (baseline)', page, null);
   await chromium.close();
+  for (const name of args.includes('--floors') ? Object.keys(floors) : []) {
+    chromium = await launch();
+    page = chromium.context.pages()[0];
+    await page.goto(base + name);
+    await page.keyboard.press('a');
+    await kit.sleep(2000);
+    await measure(`floor: ${name}`, page, null);
+    await chromium.close();
+  }
 
   chromium = await launch();
   const context = chromium.context;

@@ -5,7 +5,8 @@
 # Debian's Chromium in a real window under Xvfb (package xvfb), beside a
 # static page. Build the page first (scripts/web.sh, then scripts/web.sh
 # --test once, which installs playwright-core into the cache).
-#   bench/page_cpu.sh [SITE_DIR] [SECONDS] [--probe] [--profile]
+#   bench/page_cpu.sh [SITE_DIR] [SECONDS] [--probe] [--profile] [--threads] [--floors]
+# (see bench/page_cpu.js for what each option adds)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 site=${1:-$root/build-web/site}
