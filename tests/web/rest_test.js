@@ -108,10 +108,14 @@ async function main() {
     if (sound !== 'running') fail(`the sound is ${sound} when the page is shown again`);
     if (!(await peakOver(page, 1000) > 0.01)) fail('the tune does not go on when the page is shown again');
 
-    // Keys after it are taken: a sub-menu, and back.
+    // Keys after it are taken: a sub-menu, and back. The sub-menu waits
+    // with nothing due, so only the key can wake it; this one is made by
+    // the page's own script, as an on-screen key would make it.
     await press('5');
     await expectScreen(page, 'mul_menu');
-    await press('Escape');
+    await kit.sleep(500);
+    await page.evaluate(() => window.dispatchEvent(new KeyboardEvent('keydown', {
+      key: 'Escape', code: 'Escape', keyCode: 27, which: 27, bubbles: true, cancelable: true })));
     await expectScreen(page, 'main_menu');
 
     // Addition practice; hidden while the cursor blinks, then a wrong
