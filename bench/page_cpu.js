@@ -192,6 +192,7 @@ async function main() {
   // indicator goes out a few seconds later.
   await kit.sleep(5000);
   await measure('main menu, after the tune', page, cdp);
+  await measure('main menu, 10 s later', page, cdp);
   await press('3');
   await kit.sleep(1500);
   await measure('sub-menu (addition)', page, cdp);
