@@ -25,6 +25,7 @@
 #include "web_clock.h"
 #include "web_keys.h"
 #include "x_watch.h"
+#include "web_rest.h"
 
 namespace platform {
 namespace {
@@ -72,11 +73,10 @@ class RealClock final : public Clock {
 // In a browser page the page itself scales the canvas and goes full screen.
 #ifdef __EMSCRIPTEN__
 using BackendClock = WebClock;
-constexpr bool kInPage = true;
 #else
 using BackendClock = RealClock;
-constexpr bool kInPage = false;
 #endif
+constexpr bool kInPage = page::kInBrowser;
 
 class Window final : public Display, public KeySource {
  public:
@@ -102,6 +102,7 @@ class Window final : public Display, public KeySource {
     SDL_StartTextInput();
     input_ = std::make_unique<InputWait>(window_);
     watch_ = std::make_unique<XWatch>(window_);
+    if constexpr (kInPage) SDL_AddEventWatch(&Window::wake_for, nullptr);
     SDL_DisplayMode mode{};
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
       refresh_ = 1000000 / mode.refresh_rate;
@@ -113,6 +114,11 @@ class Window final : public Display, public KeySource {
   void present(const Framebuffer& fb) override {
     PixelRect area = full_refresh_ ? PixelRect{0, 0, 639, 479} : fb.dirty();
     if (area.empty() || !watch_->lost().empty()) return;
+    if constexpr (kInPage) {
+      page::show(fb, area);
+      full_refresh_ = false;
+      return;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
     if (surface->w != last_w_ || surface->h != last_h_) {
@@ -178,6 +184,18 @@ class Window final : public Display, public KeySource {
   InputWait* input() { return input_.get(); }
 
  private:
+  // In a page, an event that pump() takes wakes a program that waits for a
+  // key; the page's key handlers queue it, whether a person or the page's
+  // own script typed it.
+  static int wake_for(void*, SDL_Event* e) {
+    if constexpr (kInPage) {
+      if (e->type == SDL_KEYDOWN || e->type == SDL_TEXTINPUT || e->type == SDL_QUIT ||
+          e->type == SDL_WINDOWEVENT)
+        page::wake();
+    }
+    return 1;
+  }
+
   void toggle_fullscreen() {
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
