@@ -15,6 +15,8 @@
 #include "platform/machine/data_folder.h"
 #include "platform/machine/keyscript.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/output_clash.h"
+#include "platform/machine/printable.h"
 #include "platform/machine/script_player.h"
 #include "platform/machine/stop_signals.h"
 #include "platform/machine/trace.h"
@@ -60,7 +62,7 @@ int main(int argc, char** argv) {
       std::printf("kalvo %s\n", KALVO_VERSION_TEXT);
       return 0;
     case platform::CommandLineVerdict::kBad:
-      std::fprintf(stderr, "kalvo: %s\n%s", bad.c_str(), platform::kUsage);
+      std::fprintf(stderr, "kalvo: %s\n%s", platform::printable(bad).c_str(), platform::kUsage);
       return 2;
     case platform::CommandLineVerdict::kRun:
       break;
@@ -72,7 +74,7 @@ int main(int argc, char** argv) {
   if (!o.keys.empty()) {
     std::string error;
     if (!platform::load_key_script(o.keys, steps, error)) {
-      std::fprintf(stderr, "kalvo: %s\n", error.c_str());
+      std::fprintf(stderr, "kalvo: %s\n", platform::printable(error).c_str());
       return 2;
     }
   }
@@ -85,9 +87,13 @@ int main(int argc, char** argv) {
     if (!o.headless) platform::show_error_box("KALVO", message);
     return 2;
   }
+  if (std::string clash = platform::output_clash(o, data_dir, steps); !clash.empty()) {
+    std::fprintf(stderr, "kalvo: %s\n", platform::printable(clash).c_str());
+    return 2;
+  }
   if (!o.trace.empty() && !platform::trace_open(o.trace)) {
-    std::fprintf(stderr, "kalvo: cannot write the trace %s: %s\n", o.trace.c_str(),
-                 std::strerror(errno));
+    std::fprintf(stderr, "kalvo: cannot write the trace %s: %s\n",
+                 platform::printable(o.trace).c_str(), std::strerror(errno));
     return 2;
   }
 
@@ -99,7 +105,7 @@ int main(int argc, char** argv) {
     std::string error;
     backend = platform::make_headless_backend(ho, error);
     if (backend == nullptr) {
-      std::fprintf(stderr, "kalvo: %s: %s\n", error.c_str(), std::strerror(errno));
+      std::fprintf(stderr, "kalvo: %s\n", platform::printable(error).c_str());
       return 2;
     }
   } else {
@@ -109,7 +115,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr,
                    "kalvo: no display available (%s); run 'kalvo --headless --keys FILE' "
                    "to use the program without a window\n",
-                   error.c_str());
+                   platform::printable(error).c_str());
       return 1;
     }
   }
@@ -144,7 +150,7 @@ int main(int argc, char** argv) {
   platform::dos_close_all();
   player.reset();
   if (!platform::trace_close()) {
-    std::fprintf(stderr, "kalvo: %s\n", platform::trace_error().c_str());
+    std::fprintf(stderr, "kalvo: %s\n", platform::printable(platform::trace_error()).c_str());
     if (code == 0) code = platform::kOutputFailed;
   }
   m.audio = nullptr;
@@ -155,7 +161,7 @@ int main(int argc, char** argv) {
   m.clock = nullptr;
   if (!output_error.empty()) {
     // The run itself went well, but what it was asked to write is lost.
-    std::fprintf(stderr, "kalvo: %s\n", output_error.c_str());
+    std::fprintf(stderr, "kalvo: %s\n", platform::printable(output_error).c_str());
     if (code == 0) code = 1;
   }
   return code;

@@ -34,7 +34,12 @@ printf '2 <wait 200> <shot title> <Esc>\n' > keys.txt
 [ -f title.png ] || { echo "no screenshot from the installed program"; exit 1; }
 
 # The installed program knows no build tree: neither folder's name is in it.
-if strings -a "$usr/bin/kalvo" | grep -F -e "$source" -e "$build"; then
+# GCC's AddressSanitizer names each global's source file in full, whatever
+# the prefix map says; a sanitizer build is never installed, so there the
+# check is left to the release builds (the package's reproducibility check).
+if [ "${KALVO_SANITIZED:-}" = 1 ]; then
+  echo "sanitizer build: not checked for build paths"
+elif strings -a "$usr/bin/kalvo" | grep -F -e "$source" -e "$build"; then
   echo "the installed program holds a build path"; exit 1
 fi
 

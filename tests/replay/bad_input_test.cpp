@@ -3,11 +3,13 @@
 // Bad input, outputs that cannot be written, and stop signals: each run ends
 // with its documented exit code and one clear line, never with a crash.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -55,12 +57,12 @@ TEST(BadInput, EndsWithItsExitCodeAndOneLine) {
        nullptr,
        2,
        "kalvo: .: cannot read: Is a directory"},
-      {"--keys names an endless file",
+      {"--keys names a device",
        "",
        {"--keys", "/dev/zero"},
        nullptr,
        2,
-       "kalvo: /dev/zero: longer than 1048576 bytes"},
+       "kalvo: /dev/zero: cannot read: not a regular file"},
       {"--data too long for a path",
        "2 <Esc>",
        {"--data", std::string(5000, 'd')},
@@ -87,6 +89,12 @@ TEST(BadInput, EndsWithItsExitCodeAndOneLine) {
        nullptr,
        2,
        "kalvo: cannot write the trace /dev/full: No space left on device"},
+      {"--wav on a full disk",
+       "2 <Esc>",
+       {"--wav", "/dev/full"},
+       nullptr,
+       2,
+       "kalvo: cannot write the WAV file /dev/full: No space left on device"},
   };
   for (const BadInput& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,6 +117,51 @@ TEST(BadInput, EndsWithItsExitCodeAndOneLine) {
   }
 }
 
+// A FIFO would block open() until a writer came, for ever: as a data file it
+// is a missing file, as a key script it is refused; a script too long is
+// refused however it is stored.
+TEST(BadInput, FilesThatAreNotFilesEndTheirRunAtOnce) {
+  struct Case {
+    const char* name;
+    const char* fifo;  // in the data folder, or "keys" for the key script
+    int exit_code;
+    std::string first_line;
+  } cases[] = {
+      {"the title picture is a FIFO", "fl14.pic", 0, ""},
+      {"a tile is a FIFO", "pc1.dat", 0, ""},
+      {"a clip is a FIFO", "tov.voc", 0, ""},
+      {"the key script is a FIFO", "keys", 2, "kalvo: DIR/fifo: cannot read: not a regular file"},
+      {"the key script is too long", "long", 2, "kalvo: DIR/long: longer than 1048576 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    replay::RunOptions o;
+    o.keys = "1 3 2 1 5 <Enter> <wait 3000> <Esc> <Esc> <Esc> <Esc>";
+    o.data_dir = replay::copy_of_data();
+    o.timeout_ms = 20000;
+    const std::string fifo =
+        std::string(c.fifo) == "keys" ? o.data_dir + "/fifo" : o.data_dir + "/" + c.fifo;
+    if (std::string(c.fifo) == "long") {
+      std::ofstream(o.data_dir + "/long") << std::string(2 << 20, ' ');
+      o.args = {"--keys", o.data_dir + "/long"};
+    } else {
+      fs::remove(fifo);
+      ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+      if (std::string(c.fifo) == "keys") o.args = {"--keys", fifo};
+    }
+    auto run = replay::run_kalvo(o);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+    std::string line = first_line(run.err);
+    if (auto at = line.find(o.data_dir); at != std::string::npos)
+      line.replace(at, o.data_dir.size(), "DIR");
+    EXPECT_EQ(line, c.first_line);
+    if (c.exit_code == 0) {
+      EXPECT_EQ(run.events().back(), "EXIT 0");
+    }
+  }
+}
+
 std::uint32_t u32_at(const std::string& bytes, std::size_t at) {
   std::uint32_t v = 0;
   for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
@@ -122,7 +175,9 @@ TEST(BadInput, StopSignalsEndTheRunLikeAClosedWindow) {
     const char* name;
     bool window;
     int signal;
-  } cases[] = {{"SIGTERM to the window", true, SIGTERM}, {"SIGINT headless", false, SIGINT}};
+  } cases[] = {{"SIGTERM to the window", true, SIGTERM},
+               {"SIGINT headless", false, SIGINT},
+               {"SIGHUP headless", false, SIGHUP}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     replay::RunOptions o;
@@ -143,6 +198,88 @@ TEST(BadInput, StopSignalsEndTheRunLikeAClosedWindow) {
     ASSERT_GT(wav.size(), 44u);
     EXPECT_EQ(u32_at(wav, 4), wav.size() - 8);    // RIFF size
     EXPECT_EQ(u32_at(wav, 40), wav.size() - 44);  // data size
+  }
+}
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// An output that names an input (or another output) is refused before the
+// run starts, and every input is left as it was. In the cases DATA stands for
+// a fresh copy of the data folder, LINKS for a folder with links into it, DIR
+// for the run's directory, which is the current one, with the script in
+// keys.txt.
+TEST(BadInput, OutputsThatNameAnInputAreRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string keys;
+    std::string first_line;
+  } cases[] = {
+      {{"--trace", "keys.txt"}, "", "kalvo: --trace keys.txt would overwrite --keys DIR/keys.txt"},
+      {{"--wav", "./keys.txt"}, "", "kalvo: --wav ./keys.txt would overwrite --keys DIR/keys.txt"},
+      {{"--wav", "DATA/tov.voc"},
+       "",
+       "kalvo: --wav DATA/tov.voc would overwrite the data file tov.voc of --data DATA"},
+      {{"--trace", "DATA/pc1.dat"},
+       "",
+       "kalvo: --trace DATA/pc1.dat would overwrite the data file pc1.dat of --data DATA"},
+      {{"--trace", "DATA/README.md"},
+       "",
+       "kalvo: --trace DATA/README.md would overwrite the data file README.md of --data DATA"},
+      {{"--trace", "LINKS/hard"},
+       "",
+       "kalvo: --trace LINKS/hard would overwrite the data file taut.voc of --data DATA"},
+      {{"--wav", "LINKS/soft"},
+       "",
+       "kalvo: --wav LINKS/soft would overwrite the data file fl14.pic of --data DATA"},
+      {{"--record", "DATA/tov.voc"},
+       "",
+       "kalvo: --record DATA/tov.voc would overwrite the data file tov.voc of --data DATA"},
+      {{"--trace", "out", "--wav", "./out"},
+       "",
+       "kalvo: --wav ./out and --trace out name one file"},
+      {{"--trace", "DIR/menu.png", "--shot-dir", "."},
+       "2 <shot menu> <Esc>",
+       "kalvo: the picture ./menu.png of --keys DIR/keys.txt and --trace DIR/menu.png name one "
+       "file"},
+      {{"--shot-dir", "DATA"},
+       "2 <snap 100 pc1.dat> <shot tov.voc> <Esc>",
+       "kalvo: the picture DATA/tov.voc.png of --keys DIR/keys.txt would overwrite the data file "
+       "tov.voc.png of --data DATA"},
+  };
+  auto replace = [](std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at; (at = text.find(from)) != std::string::npos;)
+      text.replace(at, from.size(), to);
+    return text;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first_line);
+    const std::string data = replay::copy_of_data(), links = replay::make_temp_dir();
+    // Any file of the data folder is an input, a picture too.
+    std::ofstream(data + "/tov.voc.png") << "not a picture";
+    fs::create_hard_link(data + "/taut.voc", links + "/hard");
+    fs::create_symlink(data + "/fl14.pic", links + "/soft");
+    std::map<std::string, std::string> before;
+    for (const auto& entry : fs::directory_iterator(data))
+      before[entry.path().string()] = contents(entry.path().string());
+
+    replay::RunOptions o;
+    o.keys = c.keys.empty() ? "2 <Esc>" : c.keys;
+    o.data_dir = data;
+    // The run's directory is made as it starts: the picture case finds it
+    // through the current directory instead.
+    for (const std::string& a : c.args)
+      o.args.push_back(replace(replace(replace(a, "DATA", data), "LINKS", links), "DIR/", ""));
+    auto run = replay::run_kalvo(o);
+    EXPECT_EQ(run.exit_code, 2);
+    std::string line = replace(first_line(run.err), run.dir, "DIR");
+    line = replace(replace(line, data, "DATA"), links, "LINKS");
+    EXPECT_EQ(line, replace(c.first_line, "--trace DIR/", "--trace "));
+    EXPECT_TRUE(run.trace.empty());
+    EXPECT_EQ(contents(run.dir + "/keys.txt"), o.keys);
+    for (const auto& [path, bytes] : before) EXPECT_EQ(contents(path), bytes) << path;
   }
 }
 

@@ -55,36 +55,6 @@ struct Ending {
 
 const Ending kEndings[] = {{"Close", 0}, {"Sigterm", SIGTERM}, {"Sigint", SIGINT}};
 
-bool trace_has(const std::string& dir, const std::string& events) {
-  std::vector<std::string> wanted;
-  for (std::size_t from = 0;;) {
-    auto bar = events.find('|', from);
-    wanted.push_back(events.substr(from, bar - from));
-    if (bar == std::string::npos) break;
-    from = bar + 1;
-  }
-  std::size_t found = 0;
-  std::ifstream in(dir + "/trace.txt");
-  for (std::string line; found < wanted.size() && std::getline(in, line);) {
-    auto sp = line.find(' ');
-    if (sp != std::string::npos && line.compare(sp + 1, wanted[found].size(), wanted[found]) == 0)
-      ++found;
-  }
-  return found == wanted.size();
-}
-
-bool wait_until_reached(const replay::Started& s, const WaitCase& c, int timeout_ms) {
-  auto give_up = Clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (Clock::now() < give_up) {
-    bool at = std::string(c.reached) == "shot"
-                  ? std::filesystem::exists(s.run.dir + "/shots/ready.png")
-                  : trace_has(s.run.dir, c.reached);
-    if (at) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
-}
-
 class CloseAtAWait : public ::testing::TestWithParam<std::tuple<WaitCase, Ending>> {
  protected:
   static void SetUpTestSuite() {
@@ -113,7 +83,7 @@ TEST_P(CloseAtAWait, EndsTheProgramWithZero) {
   o.timeout_ms = 30000;
   replay::Started s = replay::start_kalvo(o);
   ASSERT_GE(s.pid, 0);
-  bool reached = wait_until_reached(s, c, 20000);
+  bool reached = replay::wait_until_reached(s, c.reached, 20000);
   std::this_thread::sleep_for(std::chrono::milliseconds(c.settle_ms));
   std::string error = "cannot send the signal";
   bool sent = false;
@@ -131,13 +101,7 @@ TEST_P(CloseAtAWait, EndsTheProgramWithZero) {
                 ms);
   figures_.push_back(figure);
 
-  EXPECT_FALSE(run.timed_out);
-  EXPECT_EQ(run.exit_code, 0) << run.err;
-  auto ev = run.events();
-  ASSERT_FALSE(ev.empty());
-  EXPECT_EQ(ev.back(), "EXIT 0");
-  EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
-  EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
+  replay::expect_ended_as_a_close(run);
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, CloseAtAWait,

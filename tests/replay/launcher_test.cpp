@@ -9,9 +9,19 @@ namespace {
 
 TEST(Launcher, BadCommandLinesExitTwoWithUsage) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--bogus"},         {"-x"},      {"--clock", "25:00:00.00"},
-      {"--clock", "8:00"}, {"--clock"}, {"--data", "/nonexistent-kalvo-data"},
-      {"--opl", "ken"},    {"--opl"},
+      {"--bogus"},
+      {"-x"},
+      {"--clock", "25:00:00.00"},
+      {"--clock", "8:00"},
+      {"--clock"},
+      {"--data", "/nonexistent-kalvo-data"},
+      {"--opl", "ken"},
+      {"--opl"},
+      // Only two digits in each field of hh:mm:ss.hh.
+      {"--clock", " 8:0:0.0"},
+      {"--clock", "+8:+0:+0.+0"},
+      {"--clock", "8:00:00.00"},
+      {"--clock", "08:00:00.0a"},
   };
   for (const auto& args : cases) {
     replay::RunOptions o;
@@ -20,6 +30,77 @@ TEST(Launcher, BadCommandLinesExitTwoWithUsage) {
     auto run = replay::run_kalvo(o);
     EXPECT_EQ(run.exit_code, 2) << args[0];
     EXPECT_NE(run.err.find("usage: kalvo"), std::string::npos) << args[0];
+  }
+}
+
+// What the command line was given is shown as it was typed, but never acts
+// on the terminal: controls, bytes that are no UTF-8 and direction overrides
+// come out as escapes. An empty value is no value.
+TEST(Launcher, MessagesShowValuesSafely) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string keys;
+    std::string first_line;  // DIR stands for the run's directory
+  } cases[] = {
+      {{"--keys", ""}, "", "kalvo: option --keys needs a value"},
+      {{"--keys="}, "", "kalvo: option --keys needs a value"},
+      {{"--trace", ""}, "", "kalvo: option --trace needs a value"},
+      {{"--wav", ""}, "", "kalvo: option --wav needs a value"},
+      {{"--shot-dir", ""}, "", "kalvo: option --shot-dir needs a value"},
+      {{"--data", ""}, "", "kalvo: option --data needs a value"},
+      {{"--opl", ""}, "", "kalvo: option --opl needs a value"},
+      {{"--clock="}, "", "kalvo: option --clock needs a value"},
+      {{"--opl", "\x1b[31mred"},
+       "",
+       "kalvo: unknown --opl \\x1B[31mred (want tatsuyuki, mame, woody or nuked)"},
+      {{"--data",
+        "\xe2\x80\xae"
+        "atad"},
+       "",
+       "kalvo: no data directory \\u202Eatad"},
+      {{"--clock",
+        "\x9b"
+        "31m"},
+       "",
+       "kalvo: bad --clock \\x9B31m (want HH:MM:SS.hh)"},
+      {{"--bogus\r\\"}, "", "kalvo: unknown option --bogus\\x0D\\\\"},
+      {{},
+       "2 <shot \x1b[2Jx>",
+       "kalvo: DIR/keys.txt:1:3: bad picture name '\\x1B[2Jx' "
+       "(letters, digits, '-', '_', '.'; no '..')"},
+      {{},
+       "2 \xe2\x80\xae <Esc>",
+       "kalvo: DIR/keys.txt:1:3: character U+202E '\\u202E' is not a key"},
+      {{},
+       "2 <wait \x07>",
+       "kalvo: DIR/keys.txt:1:3: bad number '\\x07' (milliseconds, 0..1000000000)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first_line);
+    replay::RunOptions o;
+    o.keys = c.keys.empty() ? "2 <Esc>" : c.keys;
+    o.args = c.args;
+    auto run = replay::run_kalvo(o);
+    EXPECT_EQ(run.exit_code, 2);
+    std::string line = run.err.substr(0, run.err.find('\n'));
+    if (auto at = line.find(run.dir); at != std::string::npos)
+      line.replace(at, run.dir.size(), "DIR");
+    EXPECT_EQ(line, c.first_line);
+  }
+}
+
+// Help is help wherever it stands, even after an error.
+TEST(Launcher, HelpWinsOverABadOption) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--opl", "bogus", "--help"},
+                                               {"--help", "--opl", "bogus"},
+                                               {"--bogus", "--help"},
+                                               {"--keys", "", "--help"}}) {
+    replay::RunOptions o;
+    o.args = args;
+    auto run = replay::run_kalvo(o);
+    EXPECT_EQ(run.exit_code, 0) << args[0];
+    EXPECT_EQ(run.out.rfind("usage: kalvo", 0), 0u) << run.out;
+    EXPECT_EQ(run.err, "");
   }
 }
 

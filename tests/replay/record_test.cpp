@@ -301,7 +301,8 @@ TEST_F(RecordInAWindow, StateFolderThatCannotBeMadeWarnsAndPlayGoesOn) {
       run.err.find("kalvo: cannot keep the record of answers in " + dir + "/file/kalvo/dana.tsv"),
       0u)
       << run.err;
-  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  // One warning; a sanitizer's summary may follow it.
+  EXPECT_EQ(run.err.find("kalvo:", 1), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -139,4 +139,17 @@ TEST(Report, FilesThatAreNoRecordAreRefused) {
   }
 }
 
+// The page is never written over a record it is made from, by any path.
+TEST(Report, PageThatWouldReplaceARecordIsRefused) {
+  std::string dir = replay::make_temp_dir();
+  std::filesystem::copy_file(kFixtures + "class-a.tsv", dir + "/a.tsv");
+  std::filesystem::create_symlink(dir + "/a.tsv", dir + "/link.html");
+  for (const std::string& out : {dir + "/a.tsv", dir + "/link.html"}) {
+    replay::Run run = report({"--html", out, kFixtures + "class-b.tsv", dir + "/a.tsv"});
+    EXPECT_EQ(run.exit_code, 2) << out;
+    EXPECT_NE(run.err.find("would overwrite the record"), std::string::npos) << run.err;
+    EXPECT_EQ(replay::read_file(dir + "/a.tsv"), replay::read_file(kFixtures + "class-a.tsv"));
+  }
+}
+
 }  // namespace

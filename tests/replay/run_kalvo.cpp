@@ -154,6 +154,45 @@ Run finish_kalvo(Started started) {
   return run;
 }
 
+bool trace_has(const std::string& dir, const std::string& events) {
+  std::vector<std::string> wanted;
+  for (std::size_t from = 0;;) {
+    auto bar = events.find('|', from);
+    wanted.push_back(events.substr(from, bar - from));
+    if (bar == std::string::npos) break;
+    from = bar + 1;
+  }
+  std::size_t found = 0;
+  std::ifstream in(dir + "/trace.txt");
+  for (std::string line; found < wanted.size() && std::getline(in, line);) {
+    auto sp = line.find(' ');
+    if (sp != std::string::npos && line.compare(sp + 1, wanted[found].size(), wanted[found]) == 0)
+      ++found;
+  }
+  return found == wanted.size();
+}
+
+bool wait_until_reached(const Started& started, const std::string& reached, int timeout_ms) {
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (std::chrono::steady_clock::now() < give_up) {
+    bool at = reached == "shot" ? fs::exists(started.run.dir + "/shots/ready.png")
+                                : trace_has(started.run.dir, reached);
+    if (at) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+void expect_ended_as_a_close(const Run& run) {
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  auto ev = run.events();
+  ASSERT_FALSE(ev.empty());
+  EXPECT_EQ(ev.back(), "EXIT 0");
+  EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
+}
+
 Run run_kalvo(const RunOptions& options) {
   return finish_kalvo(start_kalvo(options));
 }

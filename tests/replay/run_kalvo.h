@@ -53,6 +53,17 @@ Run finish_kalvo(Started started);
 // The whole of a file; empty when it cannot be read.
 std::string read_file(const std::string& path);
 
+// Whether the trace of a run in progress holds these events in this order
+// ('|' between them), each given by its start.
+bool trace_has(const std::string& dir, const std::string& events);
+// Waits up to `timeout_ms` until the run is at a wait: `reached` is events
+// as for trace_has, or "shot" for once the script's <shot ready> was taken.
+bool wait_until_reached(const Started& started, const std::string& reached, int timeout_ms);
+
+// The run ended as a closed window ends it: in time, with 0, the trace's
+// last line EXIT 0, and no sanitizer report.
+void expect_ended_as_a_close(const Run& run);
+
 // A fresh empty directory under the test's temporary directory.
 std::string make_temp_dir();
 

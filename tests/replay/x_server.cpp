@@ -92,10 +92,17 @@ bool XServer::start(std::string& error) {
   return true;
 }
 
-bool XServer::close_window(const std::string& title, int wait_ms, std::string& error) {
-  Display* dpy = XOpenDisplay(display_.c_str());
+namespace {
+
+// Finds the window called `title` (waiting up to `wait_ms` for it to appear),
+// acts on it through a connection of our own and waits until the server has
+// done what was asked.
+template <class Act>
+bool act_on_window(const std::string& display, const std::string& title, int wait_ms,
+                   std::string& error, Act act) {
+  Display* dpy = XOpenDisplay(display.c_str());
   if (dpy == nullptr) {
-    error = "cannot open display " + display_;
+    error = "cannot open display " + display;
     return false;
   }
   auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
@@ -108,17 +115,59 @@ bool XServer::close_window(const std::string& title, int wait_ms, std::string& e
     error = "no window called " + title;
     return false;
   }
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = w;
-  e.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
-  e.xclient.data.l[1] = CurrentTime;
-  XSendEvent(dpy, w, False, NoEventMask, &e);
+  act(dpy, w);
   XSync(dpy, False);
   XCloseDisplay(dpy);
   return true;
+}
+
+constexpr int kFindWindowMs = 2000;
+
+}  // namespace
+
+bool XServer::close_window(const std::string& title, int wait_ms, std::string& error) {
+  return act_on_window(display_, title, wait_ms, error, [](Display* dpy, Window w) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy, w, False, NoEventMask, &e);
+  });
+}
+
+bool XServer::resize_window(const std::string& title, int width, int height, std::string& error) {
+  return act_on_window(display_, title, kFindWindowMs, error, [&](Display* dpy, Window w) {
+    XResizeWindow(dpy, w, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  });
+}
+
+bool XServer::send_key(const std::string& title, unsigned long keysym, std::string& error) {
+  return act_on_window(display_, title, kFindWindowMs, error, [&](Display* dpy, Window w) {
+    XEvent e{};
+    e.xkey.display = dpy;
+    e.xkey.window = w;
+    e.xkey.root = DefaultRootWindow(dpy);
+    e.xkey.same_screen = True;
+    e.xkey.keycode = XKeysymToKeycode(dpy, keysym);
+    e.xkey.time = CurrentTime;
+    for (int type : {KeyPress, KeyRelease}) {
+      e.xkey.type = type;
+      XSendEvent(dpy, w, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
+    }
+  });
+}
+
+bool XServer::destroy_window(const std::string& title, std::string& error) {
+  return act_on_window(display_, title, kFindWindowMs, error,
+                       [](Display* dpy, Window w) { XDestroyWindow(dpy, w); });
+}
+
+bool XServer::kill_client(const std::string& title, std::string& error) {
+  return act_on_window(display_, title, kFindWindowMs, error,
+                       [](Display* dpy, Window w) { XKillClient(dpy, w); });
 }
 
 }  // namespace replay

@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The KALVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A private X server (Xvfb) for tests of the real window, and the window
-// manager's part in closing a window: the WM_DELETE_WINDOW request.
+// A private X server (Xvfb) for tests of the real window, and what a window
+// manager, a user or another client may do to the window: ask it to close
+// (WM_DELETE_WINDOW), resize it, type into it, destroy it, or cut off its
+// connection.
 #pragma once
 
 #include <string>
@@ -24,6 +26,15 @@ class XServer {
   // does when its close button is pressed. Waits up to `wait_ms` for such a
   // window to appear.
   bool close_window(const std::string& title, int wait_ms, std::string& error);
+  // As a tiling window manager does; there is none under Xvfb, so the
+  // program itself sees the new size.
+  bool resize_window(const std::string& title, int width, int height, std::string& error);
+  // A key press and release of an X keysym (e.g. XK_3) sent to the window.
+  bool send_key(const std::string& title, unsigned long keysym, std::string& error);
+  // xdotool's windowclose: XDestroyWindow from another client.
+  bool destroy_window(const std::string& title, std::string& error);
+  // xdotool's windowkill: XKillClient, which closes the program's connection.
+  bool kill_client(const std::string& title, std::string& error);
 
  private:
   int pid_{-1};

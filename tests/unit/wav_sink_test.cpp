@@ -91,6 +91,33 @@ TEST_F(WavSinkTest, ARunThatNeverFinishesStillLeavesAValidFile) {
   EXPECT_EQ(u32(file, 40), 2u * 4410);
 }
 
+// A file at the size limit of its format keeps what it holds, with the right
+// sizes, and says on stderr that the rest is left out (here a limit of one
+// second stands in for the format's 4 GiB).
+TEST_F(WavSinkTest, AFullFileIsCutWithAMessage) {
+  ::testing::internal::CaptureStderr();
+  {
+    platform::WavSink sink(path_.string(), platform::kDefaultOplEmulator, 88200);
+    sink.submit(speaker(0, 500));
+    sink.submit(speaker(2'500'000, 1200));
+    sink.finish(3'000'000);
+    EXPECT_TRUE(sink.ok());
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "kalvo: the WAV file " + path_.string() +
+                     " is full (a WAV file holds at most 4 GiB): it keeps the first 1 s of the "
+                     "run's sound, the rest is left out\n");
+  const std::vector<std::uint8_t> file = read_file(path_);
+  ASSERT_EQ(file.size(), 44u + 88200);
+  EXPECT_EQ(u32(file, 4), file.size() - 8);
+  EXPECT_EQ(u32(file, 40), 88200u);
+}
+
+TEST(WavSink, AFullDiskIsFoundOutAtOnce) {
+  platform::WavSink sink("/dev/full");
+  EXPECT_EQ(sink.error(), "No space left on device");
+}
+
 TEST(WavSink, UnwritablePathIsReportedNotFatal) {
   platform::WavSink sink("/nonexistent-dir/x.wav");
   EXPECT_FALSE(sink.ok());

@@ -26,7 +26,8 @@ class HeadlessBackend final : public Backend {
   }
   bool wav_ok() const { return wav_ == nullptr || wav_->ok(); }
   std::string output_error() const override {
-    return wav_ok() ? std::string() : "cannot write the WAV file " + wav_path_;
+    return wav_ok() ? std::string()
+                    : "cannot write the WAV file " + wav_path_ + ": " + wav_->error();
   }
   Clock& clock() override { return clock_; }
   Display* display() override { return nullptr; }

@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include "platform/machine/printable.h"
 
 namespace platform {
 namespace {
@@ -14,8 +18,6 @@ constexpr std::uint32_t kChannels = 1;
 constexpr std::uint32_t kBitsPerSample = 16;
 constexpr std::uint32_t kBlockAlign = kChannels * kBitsPerSample / 8;
 constexpr std::size_t kHeaderBytes = 44;
-// The RIFF sizes are 32-bit; a longer run keeps its first four gigabytes.
-constexpr std::uint64_t kMaxDataBytes = 0xFFFFFFFFull - (kHeaderBytes - 8);
 // Long silent stretches are rendered a second at a time to keep the buffer small.
 constexpr Micros kRenderStep = 1'000'000;
 
@@ -31,9 +33,23 @@ void put_u32(std::uint8_t* p, std::uint32_t v) {
 
 }  // namespace
 
-WavSink::WavSink(const std::string& path, OplEmulator opl)
-    : file_(std::fopen(path.c_str(), "wb")), mixer_(opl), failed_(file_ == nullptr) {
+WavSink::WavSink(const std::string& path, OplEmulator opl, std::uint64_t max_data_bytes)
+    : path_(path),
+      max_data_bytes_(std::min(max_data_bytes, kMaxDataBytes)),
+      file_(std::fopen(path.c_str(), "wb")),
+      mixer_(opl) {
+  if (file_ == nullptr) {
+    fail(errno);
+    return;
+  }
   write_header();  // a placeholder until finish() knows the sizes
+  // A file that takes nothing (a full disk, /dev/full) is refused before
+  // the run, not found out at its end.
+  if (ok() && std::fflush(file_.get()) != 0) fail(errno);
+}
+
+void WavSink::fail(int err) {
+  if (error_.empty()) error_ = std::strerror(err != 0 ? err : EIO);
 }
 
 WavSink::~WavSink() {
@@ -41,7 +57,7 @@ WavSink::~WavSink() {
 }
 
 void WavSink::submit(const SoundEvent& event) {
-  if (file_ == nullptr) return;
+  if (file_ == nullptr || full_) return;
   render_to(event.time);
   mixer_.push(event);
 }
@@ -53,7 +69,7 @@ void WavSink::finish(Micros end) {
 }
 
 void WavSink::render_to(Micros t) {
-  while (mixer_.time_of_next_sample() < t) {
+  while (!full_ && mixer_.time_of_next_sample() < t) {
     buffer_.clear();
     mixer_.render_until(std::min(t, mixer_.time_of_next_sample() + kRenderStep), buffer_);
     write_samples();
@@ -61,12 +77,21 @@ void WavSink::render_to(Micros t) {
 }
 
 void WavSink::write_samples() {
-  const std::uint64_t room = (kMaxDataBytes - data_bytes_) / kBlockAlign;
+  const std::uint64_t room = (max_data_bytes_ - data_bytes_) / kBlockAlign;
   const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size(), room));
+  if (n < buffer_.size()) {
+    // What comes after is rendered no more: it could not be kept.
+    full_ = true;
+    const std::uint64_t seconds = (data_bytes_ + n * kBlockAlign) / kBlockAlign / Mixer::kRateHz;
+    std::fprintf(stderr,
+                 "kalvo: the WAV file %s is full (a WAV file holds at most 4 GiB): it keeps the "
+                 "first %llu s of the run's sound, the rest is left out\n",
+                 printable(path_).c_str(), static_cast<unsigned long long>(seconds));
+  }
   bytes_.resize(n * kBlockAlign);
   for (std::size_t i = 0; i < n; ++i)
     put_u16(&bytes_[2 * i], static_cast<std::uint16_t>(buffer_[i]));
-  if (std::fwrite(bytes_.data(), 1, bytes_.size(), file_.get()) != bytes_.size()) failed_ = true;
+  if (std::fwrite(bytes_.data(), 1, bytes_.size(), file_.get()) != bytes_.size()) fail(errno);
   data_bytes_ += bytes_.size();
 }
 
@@ -89,13 +114,13 @@ void WavSink::write_header() {
   put_u32(&h[40], data);
   if (std::fseek(file_.get(), 0, SEEK_SET) != 0 ||
       std::fwrite(h.data(), 1, h.size(), file_.get()) != h.size())
-    failed_ = true;
+    fail(errno);
 }
 
 void WavSink::close() {
   if (file_ == nullptr) return;
   write_header();
-  if (std::fclose(file_.release()) != 0) failed_ = true;
+  if (std::fclose(file_.release()) != 0) fail(errno);
 }
 
 }  // namespace platform

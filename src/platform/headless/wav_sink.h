@@ -19,12 +19,18 @@ namespace platform {
 
 class WavSink final : public AudioSink {
  public:
-  explicit WavSink(const std::string& path, OplEmulator opl = kDefaultOplEmulator);
+  // The RIFF sizes are 32-bit: a file holds at most this much sound, the
+  // first 6 hours 45 minutes of a run. The rest is left out, with a message.
+  static constexpr std::uint64_t kMaxDataBytes = 0xFFFFFFFFull - 36;
+
+  explicit WavSink(const std::string& path, OplEmulator opl = kDefaultOplEmulator,
+                   std::uint64_t max_data_bytes = kMaxDataBytes);
   // Closes a file that finish() never closed, keeping what was rendered.
   ~WavSink() override;
 
-  // False when the file could not be opened or written.
-  bool ok() const { return !failed_; }
+  // False when the file could not be opened or written; error() says why.
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
 
   void submit(const SoundEvent& event) override;
   void finish(Micros end) override;
@@ -34,13 +40,17 @@ class WavSink final : public AudioSink {
   void write_samples();
   void write_header();
   void close();
+  void fail(int err);
 
+  std::string path_;
+  std::uint64_t max_data_bytes_;
   HostFile file_;
   Mixer mixer_;
   std::vector<std::int16_t> buffer_;
   std::vector<std::uint8_t> bytes_;
   std::uint64_t data_bytes_{0};
-  bool failed_{false};
+  bool full_{false};
+  std::string error_;
 };
 
 }  // namespace platform

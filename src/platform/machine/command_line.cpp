@@ -3,6 +3,7 @@
 
 #include "platform/machine/command_line.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,11 +37,17 @@ const char* const kUsage =
 
 namespace {
 
+// Exactly hh:mm:ss.hh, two digits each: no signs, spaces or other forms.
 bool parse_clock(const std::string& s, Micros& out) {
-  int h = 0, m = 0, sec = 0, hs = 0;
-  char tail = 0;
-  if (std::sscanf(s.c_str(), "%2d:%2d:%2d.%2d%c", &h, &m, &sec, &hs, &tail) != 4) return false;
-  if (h > 23 || m > 59 || sec > 59 || hs > 99 || h < 0 || m < 0 || sec < 0 || hs < 0) return false;
+  if (s.size() != 11 || s[2] != ':' || s[5] != ':' || s[8] != '.') return false;
+  int field[4] = {};
+  for (int k = 0; k < 4; ++k) {
+    const char hi = s[3 * k], lo = s[3 * k + 1];
+    if (hi < '0' || hi > '9' || lo < '0' || lo > '9') return false;
+    field[k] = (hi - '0') * 10 + (lo - '0');
+  }
+  const auto [h, m, sec, hs] = field;
+  if (h > 23 || m > 59 || sec > 59) return false;
   out = (((h * 60LL + m) * 60 + sec) * 100 + hs) * 10000;
   return true;
 }
@@ -54,6 +61,8 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
     error = why;
     return CommandLineVerdict::kBad;
   };
+  // Asking for help never meets an error, wherever it stands.
+  if (std::find(args.begin(), args.end(), "--help") != args.end()) return CommandLineVerdict::kHelp;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::string value;
@@ -80,7 +89,9 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
                              arg == "--wav" || arg == "--opl" || arg == "--data" ||
                              arg == "--clock" || arg == "--child" || arg == "--record" ||
                              arg == "--days" || arg == "--html";
-    if (takes_value && !take_value(v)) return bad("option " + arg + " needs a value");
+    // An empty value is no value: it would otherwise read as not given.
+    if (takes_value && (!take_value(v) || v.empty()))
+      return bad("option " + arg + " needs a value");
     if (arg == "--help") {
       return CommandLineVerdict::kHelp;
     } else if (arg == "--version") {
@@ -106,14 +117,13 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
       if (!parse_clock(v, t)) return bad("bad --clock " + v + " (want HH:MM:SS.hh)");
       o.clock = t;
     } else if (arg == "--child" || arg == "--record" || arg == "--html") {
-      if (v.empty()) return bad("option " + arg + " needs a value");
       (arg == "--child" ? o.child.emplace() : arg == "--record" ? o.record : o.html) = v;
     } else if (arg == "--no-record" || arg == "--report") {
       (arg == "--report" ? o.report : o.no_record) = true;
     } else if (arg == "--days") {
       char* end = nullptr;
       long days = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end != '\0' || days < 1 || days > 100000)
+      if (*end != '\0' || days < 1 || days > 100000)
         return bad("bad --days " + v + " (want a number of days, 1 or more)");
       o.days = static_cast<int>(days);
     } else if (arg.size() > 1 && arg[0] == '-') {

@@ -14,8 +14,10 @@ struct FileCloser {
 };
 using HostFile = std::unique_ptr<std::FILE, FileCloser>;
 
-// Opens a file for reading as DOS would: a directory is not a file, so
-// opening one fails (errno EISDIR) as a missing file does.
-std::FILE* open_for_reading(const std::string& path);
+// Opens a file for reading as DOS would: only a regular file is a file.
+// Opening a directory fails (errno EISDIR) as a missing file does, and so
+// does a FIFO, a device or a socket (errno EINVAL), without waiting for a
+// writer. `why`, when given, gets the reason to print.
+std::FILE* open_for_reading(const std::string& path, std::string* why = nullptr);
 
 }  // namespace platform

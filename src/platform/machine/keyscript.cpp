@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/machine/host_file.h"
+#include "platform/machine/printable.h"
 #include "platform/units/pascal.h"
 
 namespace platform {
@@ -64,45 +65,6 @@ bool is_blank(char32_t c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// Strict UTF-8: rejects overlong forms, surrogates and truncated sequences,
-// so that a script's bytes mean one thing only.
-std::optional<char32_t> decode(std::string_view s, std::size_t& i) {
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char b = byte(i);
-  if (b < 0x80) {
-    ++i;
-    return b;
-  }
-  int extra = 0;
-  char32_t cp = 0;
-  unsigned char lo = 0x80;
-  unsigned char hi = 0xBF;
-  if (b >= 0xC2 && b <= 0xDF) {
-    extra = 1;
-    cp = b & 0x1F;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    extra = 2;
-    cp = b & 0x0F;
-    if (b == 0xE0) lo = 0xA0;
-    if (b == 0xED) hi = 0x9F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    extra = 3;
-    cp = b & 0x07;
-    if (b == 0xF0) lo = 0x90;
-    if (b == 0xF4) hi = 0x8F;
-  } else {
-    return std::nullopt;
-  }
-  if (s.size() - i <= static_cast<std::size_t>(extra)) return std::nullopt;
-  for (int k = 1; k <= extra; ++k) {
-    unsigned char c = byte(i + k);
-    if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return std::nullopt;
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  i += extra + 1;
-  return cp;
-}
-
 std::optional<std::int64_t> parse_ms(std::string_view word) {
   if (word.empty() || word.size() > 10) return std::nullopt;
   std::int64_t value = 0;
@@ -144,7 +106,7 @@ class Parser {
  private:
   // Decodes the character at pos_ and moves past it, keeping line and column.
   std::optional<char32_t> next() {
-    std::optional<char32_t> c = decode(text_, pos_);
+    std::optional<char32_t> c = decode_utf8(text_, pos_);
     if (!c) return c;
     if (*c == '\n') {
       ++line_;
@@ -275,15 +237,17 @@ bool valid_shot_name(std::string_view name) {
 
 namespace {
 
-// Reads at most kMaxScriptBytes: a device or pipe that never ends (or a
-// huge file handed over by mistake) is refused, not read until memory runs out.
+// Reads a regular file only (a FIFO or a device may never end, or never
+// begin), and at most kMaxScriptBytes of it: a huge file handed over by
+// mistake is refused, not read until memory runs out.
 bool read_capped(const std::string& path, std::string& text, std::string& error) {
-  auto cannot = [&](int err) {
-    error = path + ": cannot read: " + std::strerror(err);
+  auto cannot = [&](const std::string& why) {
+    error = path + ": cannot read: " + why;
     return false;
   };
-  HostFile f(open_for_reading(path));
-  if (!f) return cannot(errno);
+  std::string why;
+  HostFile f(open_for_reading(path, &why));
+  if (!f) return cannot(why);
   char chunk[4096];
   while (std::size_t n = std::fread(chunk, 1, sizeof chunk, f.get())) {
     if (text.size() + n > kMaxScriptBytes) {
@@ -292,7 +256,7 @@ bool read_capped(const std::string& path, std::string& text, std::string& error)
     }
     text.append(chunk, n);
   }
-  if (std::ferror(f.get())) return cannot(errno);
+  if (std::ferror(f.get())) return cannot(std::strerror(errno));
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/machine/printable.h"
 #include "platform/machine/stop_signals.h"
 #include "platform/machine/trace.h"
 
@@ -208,7 +209,7 @@ void present_now() {
 }
 
 void end_run(int code, const std::string& message) {
-  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fprintf(stderr, "%s\n", printable(message).c_str());
   throw ProgramExit{code};
 }
 

@@ -75,8 +75,9 @@ void present_now();
 // The exit code of a run whose output (a picture, the trace) cannot be written.
 constexpr int kOutputFailed = 2;
 
-// Writes one line to standard error and ends the run with `code`, the way a
-// run that cannot go on ends (key script over, run-time error).
+// Writes one line to standard error (made printable) and ends the run with
+// `code`, the way a run that cannot go on ends (key script over, run-time
+// error).
 [[noreturn]] void end_run(int code, const std::string& message);
 
 // Full path of a data file, looked up in the data directory.

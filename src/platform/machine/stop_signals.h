@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The KALVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// SIGINT and SIGTERM end the run as closing the window does: at the next
-// wait point, with exit code 0, so that the trace gets its EXIT line and a
-// WAV file its final sizes.
+// SIGINT, SIGTERM and SIGHUP end the run as closing the window does: at the
+// next wait point, with exit code 0, so that the trace gets its EXIT line and
+// a WAV file its final sizes.
 #pragma once
 
 namespace platform {

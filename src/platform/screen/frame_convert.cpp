@@ -35,4 +35,16 @@ void convert_frame(const Framebuffer& fb, const PixelLut& lut, int scale, std::u
   }
 }
 
+void convert_frame_shrunk(const Framebuffer& fb, const PixelLut& lut, std::uint8_t* dst,
+                          int pitch_bytes, int width, int height) {
+  width = std::clamp(width, 0, Framebuffer::kWidth);
+  height = std::clamp(height, 0, Framebuffer::kHeight);
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* src = fb.row(y * Framebuffer::kHeight / height);
+    auto* line =
+        reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y) * pitch_bytes);
+    for (int x = 0; x < width; ++x) line[x] = lut[src[x * Framebuffer::kWidth / width]];
+  }
+}
+
 }  // namespace platform

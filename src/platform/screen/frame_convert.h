@@ -20,4 +20,10 @@ void convert_frame(const Framebuffer& fb, const PixelLut& lut, int scale, std::u
                    int pitch_bytes,
                    PixelRect area = {0, 0, Framebuffer::kWidth - 1, Framebuffer::kHeight - 1});
 
+// The whole screen shrunk to `width` x `height` pixels (each at most the
+// screen's own size), each pixel the screen pixel nearest its place: for a
+// window too small to show the screen at 1x.
+void convert_frame_shrunk(const Framebuffer& fb, const PixelLut& lut, std::uint8_t* dst,
+                          int pitch_bytes, int width, int height);
+
 }  // namespace platform

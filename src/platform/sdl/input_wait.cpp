@@ -25,16 +25,24 @@ constexpr Micros kPreciseStretch = 2000;
 
 }  // namespace
 
-InputWait::InputWait(SDL_Window* window) {
+X11Handles x11_handles(SDL_Window* window) {
 #ifdef SDL_VIDEO_DRIVER_X11
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-    display_ = info.info.x11.display;
-    fd_ = ConnectionNumber(info.info.x11.display);
-  }
+  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
+    return {info.info.x11.display, info.info.x11.window};
 #else
-  (void)window;  // an SDL without X11 (a browser page): SDL's own waits
+  (void)window;  // an SDL without X11 (a browser page)
+#endif
+  return {};
+}
+
+InputWait::InputWait(SDL_Window* window) {
+#ifdef SDL_VIDEO_DRIVER_X11
+  display_ = x11_handles(window).display;
+  if (display_ != nullptr) fd_ = ConnectionNumber(x_display(display_));
+#else
+  (void)window;  // SDL's own waits
 #endif
 }
 

@@ -15,6 +15,14 @@
 
 namespace platform {
 
+// The X11 connection (a ::Display*) and window beneath an SDL window; a null
+// display off X11.
+struct X11Handles {
+  void* display{nullptr};
+  unsigned long window{0};
+};
+X11Handles x11_handles(SDL_Window* window);
+
 class InputWait {
  public:
   explicit InputWait(SDL_Window* window);

@@ -5,10 +5,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
 #include "platform/mixer/mixer.h"
+#include "web_rest.h"
 
 namespace platform {
 namespace {
@@ -23,6 +25,10 @@ constexpr Micros kLatency = 1000000LL * kBufferFrames / kRate;
 // Beyond this drift between the device's pace and the program clock, the
 // mixer's timeline is set anew instead of slowly catching up.
 constexpr Micros kMaxDrift = 60000;
+// In a page the browser's audio keeps two threads and the page itself busy
+// even while it plays silence, so after about a second with nothing to hear
+// the page suspends it, and the next sound event resumes it.
+constexpr int kQuietCallbacks = kRate / kBufferFrames;
 
 class SdlAudioSink final : public AudioSink {
  public:
@@ -51,6 +57,13 @@ class SdlAudioSink final : public AudioSink {
   void submit(const SoundEvent& event) override {
     std::lock_guard lock(mutex_);
     pending_.push_back(event);
+    if constexpr (page::kInBrowser) {
+      if (quiet_callbacks_ >= kQuietCallbacks) {
+        resuming_ = true;
+        page::set_quiet(false);
+      }
+      quiet_callbacks_ = 0;
+    }
   }
 
   void finish(Micros) override {
@@ -69,11 +82,22 @@ class SdlAudioSink final : public AudioSink {
       incoming_.swap(pending_);
     }
     Micros target = clock_.now() - kLatency;
+    // The audio resumed after a rest: it starts with the events that woke
+    // it, however long the browser took to resume, so no sound is cut short.
+    if (resuming_ && !incoming_.empty()) target = std::min(target, incoming_.front().time);
     Micros drift = mixer_.time_of_next_sample() - target;
-    if (drift > kMaxDrift || drift < -kMaxDrift) mixer_.set_origin(mixer_.origin() - drift);
+    if (resuming_ || drift > kMaxDrift || drift < -kMaxDrift)
+      mixer_.set_origin(mixer_.origin() - drift);
+    resuming_ = false;
     for (const SoundEvent& e : incoming_) mixer_.push(e);
     incoming_.clear();
     mixer_.render(out, frames);
+    if constexpr (page::kInBrowser) {
+      if (!mixer_.silent())
+        quiet_callbacks_ = 0;
+      else if (++quiet_callbacks_ == kQuietCallbacks)
+        page::set_quiet(true);
+    }
   }
 
   Clock& clock_;
@@ -82,6 +106,10 @@ class SdlAudioSink final : public AudioSink {
   std::mutex mutex_;
   std::vector<SoundEvent> pending_;
   std::vector<SoundEvent> incoming_;
+  // In a page, on its one thread: how long the mixer has been silent, and
+  // whether the audio is resuming from a rest.
+  int quiet_callbacks_{0};
+  bool resuming_{false};
 };
 
 }  // namespace

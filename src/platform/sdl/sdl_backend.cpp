@@ -19,10 +19,13 @@
 #include "platform/mixer/null_sink.h"
 #include "platform/screen/frame_convert.h"
 #include "platform/screen/framebuffer.h"
+#include "platform/screen/screen_fit.h"
 #include "sdl_audio.h"
 #include "sdl_keys.h"
 #include "web_clock.h"
 #include "web_keys.h"
+#include "x_watch.h"
+#include "web_rest.h"
 
 namespace platform {
 namespace {
@@ -70,31 +73,36 @@ class RealClock final : public Clock {
 // In a browser page the page itself scales the canvas and goes full screen.
 #ifdef __EMSCRIPTEN__
 using BackendClock = WebClock;
-constexpr bool kInPage = true;
 #else
 using BackendClock = RealClock;
-constexpr bool kInPage = false;
 #endif
+constexpr bool kInPage = page::kInBrowser;
 
 class Window final : public Display, public KeySource {
  public:
   ~Window() override {
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    // SDL waits for the server to unmap the window: over a dead connection,
+    // for ever. The window then goes with the process.
+    if (window_ != nullptr && !connection_lost()) SDL_DestroyWindow(window_);
+    watch_.reset();
   }
+  bool connection_lost() const { return watch_ != nullptr && watch_->connection_lost(); }
 
   bool open(std::string& error) {
-    SDL_Rect usable{0, 0, 640, 480};
+    SDL_Rect usable{0, 0, 640, 480 + kTitleBar};
     SDL_GetDisplayUsableBounds(0, &usable);
-    // The title bar takes a little of the usable height.
-    int scale = kInPage ? 1 : std::max(1, std::min(usable.w / 640, (usable.h - 32) / 480));
-    window_ = SDL_CreateWindow("KALVO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
-                               480 * scale, SDL_WINDOW_SHOWN);
+    const WindowSize size =
+        kInPage ? WindowSize{640, 480} : first_window_size(usable.w, usable.h - kTitleBar);
+    window_ = SDL_CreateWindow("KALVO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                               size.h, SDL_WINDOW_SHOWN | (kInPage ? 0 : SDL_WINDOW_RESIZABLE));
     if (window_ == nullptr) {
       error = SDL_GetError();
       return false;
     }
     SDL_StartTextInput();
     input_ = std::make_unique<InputWait>(window_);
+    watch_ = std::make_unique<XWatch>(window_);
+    if constexpr (kInPage) SDL_AddEventWatch(&Window::wake_for, nullptr);
     SDL_DisplayMode mode{};
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
       refresh_ = 1000000 / mode.refresh_rate;
@@ -105,7 +113,12 @@ class Window final : public Display, public KeySource {
   // costs a few hundred pixels a frame, not the whole screen.
   void present(const Framebuffer& fb) override {
     PixelRect area = full_refresh_ ? PixelRect{0, 0, 639, 479} : fb.dirty();
-    if (area.empty()) return;
+    if (area.empty() || !watch_->lost().empty()) return;
+    if constexpr (kInPage) {
+      page::show(fb, area);
+      full_refresh_ = false;
+      return;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
     if (surface->w != last_w_ || surface->h != last_h_) {
@@ -150,6 +163,9 @@ class Window final : public Display, public KeySource {
         case SDL_TEXTINPUT:
           keys_.text(e.text.text, queue);
           break;
+        case SDL_SYSWMEVENT:
+          watch_->note(e.syswm.msg);
+          break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
               e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -161,11 +177,25 @@ class Window final : public Display, public KeySource {
           break;
       }
     }
+    // Ends the run as a close does.
+    if (!watch_->lost().empty()) end_run(0, "kalvo: " + watch_->lost());
   }
   bool live() const override { return true; }
   InputWait* input() { return input_.get(); }
 
  private:
+  // In a page, an event that pump() takes wakes a program that waits for a
+  // key; the page's key handlers queue it, whether a person or the page's
+  // own script typed it.
+  static int wake_for(void*, SDL_Event* e) {
+    if constexpr (kInPage) {
+      if (e->type == SDL_KEYDOWN || e->type == SDL_TEXTINPUT || e->type == SDL_QUIT ||
+          e->type == SDL_WINDOWEVENT)
+        page::wake();
+    }
+    return 1;
+  }
+
   void toggle_fullscreen() {
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -177,28 +207,36 @@ class Window final : public Display, public KeySource {
   // surface format that is not 32 bits goes through SDL's converting blit.
   // Returns the part of the surface that changed.
   SDL_Rect blit_scaled(const Framebuffer& fb, SDL_Surface* surface, PixelRect area) {
-    int scale = std::max(1, std::min(surface->w / 640, surface->h / 480));
-    int ox = (surface->w - 640 * scale) / 2, oy = (surface->h - 480 * scale) / 2;
+    const ScreenPlacement p = place_screen(surface->w, surface->h);
+    const SDL_Rect all{0, 0, surface->w, surface->h};
     bool whole = area.x1 == 0 && area.y1 == 0 && area.x2 == 639 && area.y2 == 479;
     if (surface->format->BytesPerPixel != 4) {
-      blit_converted(fb, surface, scale, ox, oy);
-      return SDL_Rect{0, 0, surface->w, surface->h};
+      blit_converted(fb, surface, p);
+      return all;
     }
     PixelLut lut{};
     for (int i = 0; i < 16; ++i)
       lut[i] = SDL_MapRGB(surface->format, kPalette[i] >> 16 & 255, kPalette[i] >> 8 & 255,
                           kPalette[i] & 255);
-    if (whole && (ox > 0 || oy > 0)) SDL_FillRect(surface, nullptr, lut[0]);
+    if (whole && (p.w < surface->w || p.h < surface->h)) SDL_FillRect(surface, nullptr, lut[0]);
+    if (p.empty()) return all;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    auto* base = static_cast<std::uint8_t*>(surface->pixels);
-    convert_frame(fb, lut, scale, base + oy * surface->pitch + ox * 4, surface->pitch, area);
+    auto* at = static_cast<std::uint8_t*>(surface->pixels) + p.y * surface->pitch + p.x * 4;
+    // Shrunk, every screen pixel may move: the whole picture is drawn again.
+    if (p.scale == 0)
+      convert_frame_shrunk(fb, lut, at, surface->pitch, p.w, p.h);
+    else
+      convert_frame(fb, lut, p.scale, at, surface->pitch, area);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (whole) return SDL_Rect{0, 0, surface->w, surface->h};
-    return SDL_Rect{ox + area.x1 * scale, oy + area.y1 * scale, (area.x2 - area.x1 + 1) * scale,
-                    (area.y2 - area.y1 + 1) * scale};
+    if (whole) return all;
+    if (p.scale == 0) return SDL_Rect{p.x, p.y, p.w, p.h};
+    return SDL_Rect{p.x + area.x1 * p.scale, p.y + area.y1 * p.scale,
+                    (area.x2 - area.x1 + 1) * p.scale, (area.y2 - area.y1 + 1) * p.scale};
   }
 
-  void blit_converted(const Framebuffer& fb, SDL_Surface* surface, int scale, int ox, int oy) {
+  void blit_converted(const Framebuffer& fb, SDL_Surface* surface, const ScreenPlacement& p) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (p.empty()) return;
     SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 8, SDL_PIXELFORMAT_INDEX8);
     if (src == nullptr) return;
     SDL_Color colors[16];
@@ -209,11 +247,13 @@ class Window final : public Display, public KeySource {
     SDL_SetPaletteColors(src->format->palette, colors, 0, 16);
     for (int y = 0; y < 480; ++y)
       std::copy_n(fb.row(y), 640, static_cast<std::uint8_t*>(src->pixels) + y * src->pitch);
-    SDL_Rect dst{ox, oy, 640 * scale, 480 * scale};
+    SDL_Rect dst{p.x, p.y, p.w, p.h};
     SDL_BlitScaled(src, nullptr, surface, &dst);
     SDL_FreeSurface(src);
   }
 
+  // The title bar takes a little of the desktop's usable height.
+  static constexpr int kTitleBar = 32;
   static constexpr auto kPumpInterval = std::chrono::milliseconds(4);
   static constexpr auto kUpkeepInterval = std::chrono::seconds(1);
 
@@ -223,6 +263,7 @@ class Window final : public Display, public KeySource {
   bool full_refresh_{true};
   int last_w_{0}, last_h_{0};
   std::unique_ptr<InputWait> input_;
+  std::unique_ptr<XWatch> watch_;
   std::chrono::steady_clock::time_point last_check_{};
   std::chrono::steady_clock::time_point last_pump_{};
   KeyTranslator keys_;
@@ -233,8 +274,13 @@ class WindowBackend final : public Backend {
   ~WindowBackend() override {
     audio_.reset();
     clock_.set_input(nullptr);
+    const bool connection_lost = window_ != nullptr && window_->connection_lost();
     window_.reset();
-    SDL_Quit();
+    // Closing the video part would ask the dead connection, and wait.
+    if (connection_lost)
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    else
+      SDL_Quit();
   }
   bool open(OplEmulator opl, std::string& error) {
     // Without a desktop to show the window on, SDL would probe its other

@@ -1,0 +1,99 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "platform/machine/output_clash.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <set>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file as the system knows it; one not there yet is known by its folder
+// and its name.
+struct FileId {
+  dev_t dev{};
+  ino_t ino{};
+  std::string name;
+  bool operator==(const FileId&) const = default;
+};
+
+struct Named {
+  std::string what;  // how the message names it
+  FileId id;
+};
+
+std::optional<FileId> existing_file(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return FileId{st.st_dev, st.st_ino, {}};
+}
+
+// Only a regular file can be overwritten: a device such as /dev/null may
+// take every output at once. A path that cannot be looked at is left to
+// fail when it is written.
+std::optional<FileId> output_file(const std::string& path) {
+  if (auto id = existing_file(path)) return id;
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 || errno != ENOENT) return std::nullopt;
+  const fs::path p(path);
+  const std::string folder = p.parent_path().empty() ? "." : p.parent_path().string();
+  if (stat(folder.c_str(), &st) != 0) return std::nullopt;
+  return FileId{st.st_dev, st.st_ino, p.filename().string()};
+}
+
+std::vector<Named> inputs(const CommandLine& line, const std::string& data_dir) {
+  std::vector<Named> found;
+  if (auto id = existing_file(line.keys); id && !line.keys.empty())
+    found.push_back({"--keys " + line.keys, *id});
+  const std::string folder =
+      line.data.empty() ? "the data folder " + data_dir : "--data " + line.data;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(data_dir, ec)) {
+    if (auto id = existing_file(entry.path().string()))
+      found.push_back({"the data file " + entry.path().filename().string() + " of " + folder, *id});
+  }
+  return found;
+}
+
+std::vector<Named> outputs(const CommandLine& line, const std::vector<ScriptStep>& steps) {
+  std::vector<Named> found;
+  auto add = [&](const std::string& what, const std::string& path) {
+    if (auto id = output_file(path)) found.push_back({what, *id});
+  };
+  if (!line.trace.empty()) add("--trace " + line.trace, line.trace);
+  if (!line.wav.empty()) add("--wav " + line.wav, line.wav);
+  if (!line.record.empty()) add("--record " + line.record, line.record);
+  const std::string dir = line.shot_dir.empty() ? "." : line.shot_dir;
+  std::set<std::string> pictures;  // a picture taken again replaces itself
+  for (const ScriptStep& s : steps) {
+    const bool picture = s.kind == ScriptStep::Kind::kShot || s.kind == ScriptStep::Kind::kSnap;
+    if (!picture || !pictures.insert(s.name).second) continue;
+    const std::string path = dir + "/" + s.name + ".png";
+    add("the picture " + path + " of --keys " + line.keys, path);
+  }
+  return found;
+}
+
+}  // namespace
+
+std::string output_clash(const CommandLine& line, const std::string& data_dir,
+                         const std::vector<ScriptStep>& steps) {
+  const std::vector<Named> in = inputs(line, data_dir);
+  const std::vector<Named> out = outputs(line, steps);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    for (const Named& input : in)
+      if (input.id == out[i].id) return out[i].what + " would overwrite " + input.what;
+    for (std::size_t j = 0; j < i; ++j)
+      if (out[j].id == out[i].id) return out[i].what + " and " + out[j].what + " name one file";
+  }
+  return {};
+}
+
+}  // namespace platform

@@ -1,0 +1,79 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#ifdef __EMSCRIPTEN__
+
+#include "web_rest.h"
+
+#include <emscripten.h>
+
+#include <vector>
+
+#include "platform/screen/frame_convert.h"
+
+namespace {
+
+// The bodies are JavaScript.
+// clang-format off
+EM_JS(double, kalvo_rest_now, (), { return Module["kalvoRest"].now(); });
+// An import that Asyncify unwinds through (see web/CMakeLists.txt).
+EM_JS(void, kalvo_rest_sleep, (double ms, int wakeable), {
+  Asyncify.handleSleep(function(wakeUp) { Module["kalvoRest"].sleep(ms, wakeable != 0, wakeUp); });
+});
+EM_JS(void, kalvo_rest_wake, (), { Module["kalvoRest"].wake(); });
+EM_JS(void, kalvo_rest_quiet, (int quiet), { Module["kalvoRest"].quiet(quiet != 0); });
+
+// The canvas shows the screen's RGBA pixels straight from the program's
+// memory: only the changed rectangle is copied, so a blinking cursor costs
+// the browser a few pixels, not a whole frame.
+EM_JS(void, kalvo_show, (const void* pixels, int width, int height, int x, int y, int w, int h), {
+  var s = Module["kalvoScreen"];
+  if (!s || s.buffer !== HEAPU8.buffer || s.pixels !== pixels) {
+    var rgba = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+    s = Module["kalvoScreen"] = {
+      buffer: HEAPU8.buffer,
+      pixels: pixels,
+      image: new ImageData(rgba, width, height),
+      context: Module["kalvoRest"].screen,
+    };
+  }
+  s.context.putImageData(s.image, 0, 0, x, y, w, h);
+});
+// clang-format on
+
+}  // namespace
+
+namespace platform::page {
+
+double now_ms() {
+  return kalvo_rest_now();
+}
+
+void sleep_ms(double ms, bool wakeable) {
+  kalvo_rest_sleep(ms, wakeable ? 1 : 0);
+}
+
+void wake() {
+  kalvo_rest_wake();
+}
+
+void show(const Framebuffer& fb, PixelRect area) {
+  static std::vector<std::uint32_t> pixels(Framebuffer::kWidth * Framebuffer::kHeight);
+  // The canvas's bytes are R, G, B, A in memory.
+  PixelLut lut{};
+  for (int i = 0; i < 16; ++i)
+    lut[i] = 0xFF000000u | (kPalette[i] & 0xFF) << 16 | (kPalette[i] & 0xFF00) |
+             (kPalette[i] >> 16 & 0xFF);
+  convert_frame(fb, lut, 1, reinterpret_cast<std::uint8_t*>(pixels.data()), Framebuffer::kWidth * 4,
+                area);
+  kalvo_show(pixels.data(), Framebuffer::kWidth, Framebuffer::kHeight, area.x1, area.y1,
+             area.x2 - area.x1 + 1, area.y2 - area.y1 + 1);
+}
+
+void set_quiet(bool quiet) {
+  kalvo_rest_quiet(quiet ? 1 : 0);
+}
+
+}  // namespace platform::page
+
+#endif

@@ -1,0 +1,35 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the window backend asks of the page around it in a browser (the
+// page's side is web/rest.js): its clock, which stands still while the page
+// is hidden; a sleep that hands control back to the browser until a time or
+// an input event; a canvas to show the screen on; and whether the sound may
+// rest. Outside a browser none of it is called.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/mixer/audio.h"
+#include "platform/screen/framebuffer.h"
+
+namespace platform::page {
+
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kInBrowser = true;
+#else
+inline constexpr bool kInBrowser = false;
+#endif
+
+// Milliseconds, with a fraction, of the page's clock.
+double now_ms();
+// Sleeps `ms` milliseconds (ms < 0: for ever); a sleep that is `wakeable`
+// also ends when an event reaches SDL's queue.
+void sleep_ms(double ms, bool wakeable);
+// Ends a wakeable sleep (called as an event is queued).
+void wake();
+// Puts the part `area` of the screen on the page's canvas.
+void show(const Framebuffer& fb, PixelRect area);
+// Suspends the page's sound while nothing is to be heard, and resumes it.
+void set_quiet(bool quiet);
+
+}  // namespace platform::page
