@@ -9,6 +9,7 @@ const fs = require('fs');
 const http = require('http');
 const path = require('path');
 const zlib = require('zlib');
+const pageKit = require('./page_kit');
 const { readPng, writePng } = require('./png');
 
 const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
@@ -74,29 +75,13 @@ function siteSize(dir) {
   return { files, served, gzipped };
 }
 
+// The canvas as 0xRRGGBB values; none while the program has yet to open
+// its screen.
 async function canvas(page) {
-  const b64 = await page.evaluate(() => {
-    const c = document.getElementById('canvas');
-    if (c.width === 0 || c.height === 0) return [0, 0, ''];  // the program has yet to open its screen
-    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    let s = '';
-    for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
-    return [c.width, c.height, btoa(s)];
-  });
-  const [width, height] = b64;
-  const rgba = Buffer.from(b64[2], 'base64');
-  const rgb = new Uint32Array(width * height);
-  for (let i = 0; i < rgb.length; ++i)
-    rgb[i] = (rgba[4 * i] << 16) | (rgba[4 * i + 1] << 8) | rgba[4 * i + 2];
-  return { width, height, rgb };
+  const open = await page.evaluate(() => document.getElementById('canvas').width > 0);
+  return open ? pageKit.canvas(page) : { width: 0, height: 0, rgb: new Uint32Array(0) };
 }
-
-function differing(a, b) {
-  if (a.width !== b.width || a.height !== b.height) return a.width * a.height;
-  let n = 0;
-  for (let i = 0; i < a.rgb.length; ++i) n += a.rgb[i] !== b.rgb[i];
-  return n;
-}
+const { differing } = pageKit;
 
 // Screens compared with the golden images of GOLDEN_DIR; a canvas that never
 // matches is written to OUT_DIR as NAME-actual.png (with a prefix where one
