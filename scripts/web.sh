@@ -4,7 +4,8 @@
 # Builds KALVO for a web browser: build-web/site/ then holds kalvo.html with
 # its .js, .wasm and .data, ready for any static web server.
 #   scripts/web.sh         build the page
-#   scripts/web.sh --test  build it and play it through headless Chromium
+#   scripts/web.sh --test  build it and play it through headless Chromium, on a
+#                          desktop and on touch devices of many sizes
 # The libraries it links (SDL, libpng, zlib, AdPlug's OPL emulator) are built
 # once from their Debian source packages into a cache outside this tree:
 # ${KALVO_WEB_CACHE:-~/.cache/kalvo-web}.
@@ -143,6 +144,7 @@ if $test_too; then
   fi
   NODE_PATH="$npm_dir/node_modules" node tests/web/browser_test.js build-web/site tests/golden build-web/browser-test
   NODE_PATH="$npm_dir/node_modules" node tests/web/rest_test.js build-web/site tests/golden
+  NODE_PATH="$npm_dir/node_modules" node tests/web/devices_test.js build-web/site tests/golden build-web/devices-test
 fi
 exit 0
 }

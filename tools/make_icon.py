@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 # SPDX-FileCopyrightText: 2026 The KALVO developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Build KALVO's desktop icon, dist/icons/hicolor/<n>x<n>/apps/kalvo.png.
+"""Build KALVO's icons: the desktop's, dist/icons/hicolor/<n>x<n>/apps/kalvo.png,
+and the web page's for its manifest, web/icons/kalvo-<n>.png.
 
 The icon is the menu's yellow banner colour with a blue frame around two
 counting pictures and a plus sign, drawn in the program's 16 colours from the
 committed tile files (data/pc1.dat, data/pc3.dat), so it needs nothing beyond
-the Python standard library. Sizes 64, 128 and 256 are whole-pixel
-enlargements of the 64 x 64 drawing, keeping the program's pixel look.
+the Python standard library. The desktop's sizes 64, 128 and 256 and
+the page's 192 and 512 are whole-pixel enlargements of the 64 x 64 drawing,
+keeping the program's pixel look.
 """
 import os
 import struct
@@ -86,6 +88,9 @@ def main():
         n = 64 * scale
         write_png(os.path.join(ROOT, "dist", "icons", "hicolor", "%dx%d" % (n, n), "apps",
                                "kalvo.png"), img, scale)
+    # A home screen asks a web app for these two sizes.
+    for scale in (3, 8):
+        write_png(os.path.join(ROOT, "web", "icons", "kalvo-%d.png" % (64 * scale)), img, scale)
 
 
 if __name__ == "__main__":

@@ -155,7 +155,9 @@ const KalvoProgress = (() => {
         <span id="progress-status"></span><span class="grow"></span>
         <button type="button" id="progress-close">סגירה · Close</button>
       </div><iframe id="progress-report" sandbox title="report"></iframe>`;
-    document.body.append(button, panel);
+    // The button goes in the page's title line, where there is one.
+    (document.querySelector("header") || document.body).append(button);
+    document.body.append(panel);
     frame = document.getElementById("progress-report");
     status = document.getElementById("progress-status");
     document.getElementById("progress-close").addEventListener("click", close);

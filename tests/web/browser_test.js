@@ -11,109 +11,11 @@
 // Prints the figures of the run (load time, sizes, CPU); exits 1 on failure.
 const { chromium } = require('playwright-core');
 const fs = require('fs');
-const http = require('http');
-const path = require('path');
-const zlib = require('zlib');
-const { readPng, writePng } = require('./png');
+const { fail, failures, sleep, serve, siteSize, screens, waitForBlocks, trace, traceKeys, codes, cpuOver,
+        finish } = require('./kit');
 
 const [siteDir, goldenDir, outDir] = process.argv.slice(2);
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                 '.data': 'application/octet-stream' };
-const failures = [];
-
-function fail(message) {
-  failures.push(message);
-  console.error('FAIL: ' + message);
-}
-
-function serve(dir) {
-  const server = http.createServer((req, res) => {
-    const name = path.basename(new URL(req.url, 'http://x').pathname);
-    const file = path.join(dir, name);
-    if (!kTypes[path.extname(name)] || !fs.existsSync(file)) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': kTypes[path.extname(name)] });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function canvas(page) {
-  const b64 = await page.evaluate(() => {
-    const c = document.getElementById('canvas');
-    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    let s = '';
-    for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
-    return [c.width, c.height, btoa(s)];
-  });
-  const [width, height] = b64;
-  const rgba = Buffer.from(b64[2], 'base64');
-  const rgb = new Uint32Array(width * height);
-  for (let i = 0; i < rgb.length; ++i)
-    rgb[i] = (rgba[4 * i] << 16) | (rgba[4 * i + 1] << 8) | rgba[4 * i + 2];
-  return { width, height, rgb };
-}
-
-function differing(a, b) {
-  if (a.width !== b.width || a.height !== b.height) return a.width * a.height;
-  let n = 0;
-  for (let i = 0; i < a.rgb.length; ++i) n += a.rgb[i] !== b.rgb[i];
-  return n;
-}
-
-// Waits until the canvas shows the golden screen NAME; on a timeout the
-// canvas is written out as NAME-actual.png. Returns the milliseconds waited.
-async function expectScreen(page, name, timeoutMs = 20000) {
-  const golden = readPng(fs.readFileSync(path.join(goldenDir, name + '.png')));
-  const start = Date.now();
-  let shot = null;
-  while (Date.now() - start < timeoutMs) {
-    shot = await canvas(page);
-    if (differing(shot, golden) === 0) return Date.now() - start;
-    await sleep(50);
-  }
-  const file = path.join(outDir, name + '-actual.png');
-  fs.writeFileSync(file, writePng(shot));
-  fail(`the canvas never showed ${name} (${differing(shot, golden)} pixels differ; see ${file})`);
-  return -1;
-}
-
-// A counting picture stands at (63 * column, 63 * row) and fills the middle
-// of its square; an addition shows its blocks in columns 0-1, 3-4 and 6-9.
-function tiles(shot, firstColumn, columns) {
-  let n = 0;
-  for (let row = 0; row < 6; ++row)
-    for (let c = firstColumn; c < firstColumn + columns; ++c) {
-      let any = false;
-      for (let y = 63 * row + 16; y < 63 * row + 48 && !any; ++y)
-        for (let x = 63 * c + 16; x < 63 * c + 48 && !any; ++x) any = shot.rgb[y * shot.width + x] !== 0;
-      n += any;
-    }
-  return n;
-}
-
-const additionBlocks = (s) => ({ first: tiles(s, 0, 2), second: tiles(s, 3, 2), result: tiles(s, 6, 4) });
-
-// Waits until the exercise's blocks satisfy `ready` and hold still.
-async function waitForBlocks(page, ready, what) {
-  const start = Date.now();
-  let last = null, steady = 0;
-  while (Date.now() - start < 20000) {
-    const b = additionBlocks(await canvas(page));
-    const same = last && b.first === last.first && b.second === last.second && b.result === last.result;
-    steady = same && ready(b) ? steady + 1 : 0;
-    if (steady >= 3) return b;
-    last = b;
-    await sleep(100);
-  }
-  fail(`${what}: the exercise never showed (last blocks ${JSON.stringify(last)})`);
-  return last;
-}
+const expectScreen = screens(goldenDir, outDir);
 
 // The loudest sample that reaches the speakers within `ms`.
 async function peakOver(page, ms) {
@@ -135,42 +37,6 @@ async function layoutKey(cdp, key, shift = false) {
   await send('keyDown', key, { text: key.key, modifiers: shift ? 8 : 0 });
   await send('keyUp', key, { modifiers: shift ? 8 : 0 });
   if (shift) await send('keyUp', shiftKey);
-}
-
-// CPU seconds of the whole browser (every process it started) and of the
-// page's main thread, over `ms` of wall time, as percentages of one core.
-function processTreeTicks(rootPid) {
-  const parents = new Map(), ticks = new Map();
-  for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parents.set(Number(entry), Number(fields[1]));
-      ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
-    } catch (e) {
-      // The process ended while the list was read.
-    }
-  }
-  let total = 0;
-  for (const [pid, t] of ticks) {
-    if (pid === rootPid) continue;
-    for (let p = pid; p > 1; p = parents.get(p) || 0)
-      if (p === rootPid) {
-        total += t;
-        break;
-      }
-  }
-  return total;
-}
-
-async function cpuOver(page, cdp, rootPid, ms) {
-  const task = async () => (await cdp.send('Performance.getMetrics')).metrics
-    .find((m) => m.name === 'TaskDuration').value;
-  const t0 = await task(), p0 = processTreeTicks(rootPid), w0 = Date.now();
-  await sleep(ms);
-  const t1 = await task(), p1 = processTreeTicks(rootPid), wall = (Date.now() - w0) / 1000;
-  return { page: (100 * (t1 - t0)) / wall, browser: (100 * (p1 - p0)) / 100 / wall };
 }
 
 // The record of the two answers in the page's storage, the progress view's
@@ -219,15 +85,15 @@ async function checkRecord(page, sum1, sum2) {
 
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
-  const server = await serve(siteDir);
-  const url = `http://127.0.0.1:${server.address().port}/kalvo.html?--trace=/trace.txt&child=dana`;
+  const { server, origin } = await serve(siteDir);
+  const url = `${origin}/kalvo.html?--trace=/trace.txt&child=dana`;
   const browser = await chromium.launch({
     executablePath: process.env.KALVO_CHROMIUM || '/usr/bin/chromium',
     args: ['--no-sandbox'],
   });
-  // The browser's processes all descend from this one.
-  const rootPid = process.pid;
-  const page = await browser.newPage({ viewport: { width: 1400, height: 1100 }, acceptDownloads: true });
+  // A desktop with a keyboard, in English: the page's words are English.
+  const page = await browser.newPage({ viewport: { width: 1400, height: 1100 }, acceptDownloads: true,
+                                       locale: 'en-US' });
   const console_ = [];
   page.on('console', (m) => console_.push(m.text()));
   page.on('pageerror', (e) => fail('page error: ' + e.message));
@@ -269,7 +135,7 @@ async function main() {
 
     await expectScreen(page, 'title');
     await expectScreen(page, 'main_menu');
-    const withTune = await cpuOver(page, cdp, rootPid, 5000);
+    const withTune = await cpuOver(cdp, 5000);
     const tunePeak = await peakOver(page, 1000);
     if (!(tunePeak > 0.01)) fail('the tune is not heard at the main menu: peak ' + tunePeak);
 
@@ -289,7 +155,7 @@ async function main() {
     await typeKeys(page, ['Escape', 'Escape']);
 
     await expectScreen(page, 'main_menu');
-    const quiet = await cpuOver(page, cdp, rootPid, 5000);
+    const quiet = await cpuOver(cdp, 5000);
     const quietPeak = await peakOver(page, 1000);
     if (quietPeak !== 0) fail('the tune goes on after the first key at the menu: peak ' + quietPeak);
 
@@ -325,25 +191,16 @@ async function main() {
 
     // The program's trace: the keys as typed, the praise (its first beep at
     // 204 Hz) once and the correction (404 Hz) once.
-    const trace = (await page.evaluate(() => Module.FS.readFile('/trace.txt', { encoding: 'utf8' })))
-      .split('\n').map((l) => l.replace(/^\S+ /, ''));
-    const count = (e) => trace.filter((l) => l === e).length;
-    const keys = trace.filter((l) => l.startsWith('KEY ')).map((l) => Number(l.slice(4)));
-    const typed = [...'1321', ...String(sum1), '\r', '\r', ...String(sum2 + 1), '\r', '\r', ...String(third + 1),
-                   '\r', '\x1b', '\x1b', '\u0080', ',', '<', '\x1b']
-      .map((c) => c.charCodeAt(0));
+    const lines = await trace(page);
+    const count = (e) => lines.filter((l) => l === e).length;
+    const keys = traceKeys(lines);
+    const typed = codes(['1321', sum1, '\r\r', sum2 + 1, '\r\r', third + 1, '\r\x1b\x1b\u0080,<\x1b'].join(''));
     if (JSON.stringify(keys) !== JSON.stringify(typed)) fail(`keys ${keys} reached the program, not ${typed}`);
     if (count('SOUND 204') !== 1) fail(`${count('SOUND 204')} praises`);
     if (count('SOUND 404') !== 2) fail(`${count('SOUND 404')} corrections`);
-    if (!trace.includes('EXIT 0')) fail('the trace does not end with EXIT 0');
+    if (!lines.includes('EXIT 0')) fail('the trace does not end with EXIT 0');
 
-    let served = 0, gzipped = 0;
-    const files = fs.readdirSync(siteDir).filter((f) => kTypes[path.extname(f)]);
-    for (const f of files) {
-      const data = fs.readFileSync(path.join(siteDir, f));
-      served += data.length;
-      gzipped += zlib.gzipSync(data, { level: 9 }).length;
-    }
+    const { files, served, gzipped } = siteSize(siteDir);
     console.log(`page load to the sound question: ${loadMs} ms`);
     console.log(`files served: ${files.join(', ')}: ${(served / 1024).toFixed(0)} KiB ` +
                 `(${(gzipped / 1024).toFixed(0)} KiB gzipped)`);
@@ -362,11 +219,7 @@ async function main() {
     await browser.close();
     server.close();
   }
-  if (failures.length) {
-    console.error(`browser test: ${failures.length} failure(s)`);
-    process.exit(1);
-  }
-  console.log('browser test: passed');
+  finish('browser test');
 }
 
 main();

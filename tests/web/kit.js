@@ -1,0 +1,196 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+'use strict';
+// What the browser tests share: the local web server, the canvas read back
+// and compared with the golden screens, the counting pictures read off it,
+// the program's trace, and the browser's CPU.
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const zlib = require('zlib');
+const pageKit = require('./page_kit');
+const { readPng, writePng } = require('./png');
+
+const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                 '.data': 'application/octet-stream', '.png': 'image/png',
+                 '.webmanifest': 'application/manifest+json' };
+
+const failures = [];
+function fail(message) {
+  failures.push(message);
+  console.error('FAIL: ' + message);
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Serves the site's files from 127.0.0.1, which browsers count as a secure
+// context, as service workers need. It counts what it sends; while
+// `offline` is set it drops every connection, as a network that is gone;
+// `root` may change to another build's folder.
+async function serve(dir) {
+  const stats = { requests: 0, bytes: 0, notModified: 0, refused: [], offline: false, root: dir };
+  const server = http.createServer((req, res) => {
+    if (stats.offline) {
+      stats.refused.push(path.basename(req.url));
+      req.socket.destroy();
+      return;
+    }
+    const name = path.basename(new URL(req.url, 'http://x').pathname);
+    const file = path.join(stats.root, name);
+    if (!kTypes[path.extname(name)] || !fs.existsSync(file)) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    // As a static server does: a file unchanged since the browser's copy is
+    // not sent again.
+    const st = fs.statSync(file);
+    const tag = `"${st.size}-${st.mtimeMs}"`;
+    ++stats.requests;
+    if (req.headers['if-none-match'] === tag) {
+      ++stats.notModified;
+      res.writeHead(304, { ETag: tag });
+      res.end();
+      return;
+    }
+    const data = fs.readFileSync(file);
+    stats.bytes += data.length;
+    res.writeHead(200, { 'Content-Type': kTypes[path.extname(name)], 'Content-Length': data.length, ETag: tag });
+    res.end(data);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { server, stats, origin: `http://127.0.0.1:${server.address().port}` };
+}
+
+// The size of the site, as served and as a server would compress it.
+function siteSize(dir) {
+  let served = 0, gzipped = 0;
+  const files = fs.readdirSync(dir).filter((f) => kTypes[path.extname(f)]);
+  for (const f of files) {
+    const data = fs.readFileSync(path.join(dir, f));
+    served += data.length;
+    gzipped += zlib.gzipSync(data, { level: 9 }).length;
+  }
+  return { files, served, gzipped };
+}
+
+// The canvas as 0xRRGGBB values; none while the program has yet to open
+// its screen.
+async function canvas(page) {
+  const open = await page.evaluate(() => document.getElementById('canvas').width > 0);
+  return open ? pageKit.canvas(page) : { width: 0, height: 0, rgb: new Uint32Array(0) };
+}
+const { differing } = pageKit;
+
+// Screens compared with the golden images of GOLDEN_DIR; a canvas that never
+// matches is written to OUT_DIR as NAME-actual.png (with a prefix where one
+// test has many pages).
+function screens(goldenDir, outDir) {
+  return async function expectScreen(page, name, { timeoutMs = 20000, tag = '' } = {}) {
+    const golden = readPng(fs.readFileSync(path.join(goldenDir, name + '.png')));
+    const start = Date.now();
+    let shot = null;
+    while (Date.now() - start < timeoutMs) {
+      shot = await canvas(page);
+      if (differing(shot, golden) === 0) return Date.now() - start;
+      await sleep(50);
+    }
+    const file = path.join(outDir, (tag ? tag + '-' : '') + name + '-actual.png');
+    fs.writeFileSync(file, writePng(shot));
+    fail(`${tag ? tag + ': ' : ''}the canvas never showed ${name} (${differing(shot, golden)} pixels differ; see ${file})`);
+    return -1;
+  };
+}
+
+// A counting picture stands at (63 * column, 63 * row) and fills the middle
+// of its square; counts the pictures in `columns` columns from `firstColumn`.
+function tiles(shot, firstColumn, columns, rows = 6) {
+  let n = 0;
+  for (let row = 0; row < rows; ++row)
+    for (let c = firstColumn; c < firstColumn + columns; ++c) {
+      let any = false;
+      for (let y = 63 * row + 16; y < 63 * row + 48 && !any; ++y)
+        for (let x = 63 * c + 16; x < 63 * c + 48 && !any; ++x) any = shot.rgb[y * shot.width + x] !== 0;
+      n += any;
+    }
+  return n;
+}
+
+// An addition shows its blocks in columns 0-1, 3-4 and 6-9.
+const additionBlocks = (s) => ({ first: tiles(s, 0, 2), second: tiles(s, 3, 2), result: tiles(s, 6, 4) });
+// A relation in practice: up to four rows of four on the left and on the right.
+const relationBlocks = (s) => ({ left: tiles(s, 0, 4, 4), right: tiles(s, 6, 4, 4) });
+
+// Waits until the blocks that `read` finds satisfy `ready` and hold still.
+async function waitForBlocks(page, ready, what, read = additionBlocks) {
+  const start = Date.now();
+  let last = null, steady = 0;
+  while (Date.now() - start < 20000) {
+    const b = read(await canvas(page));
+    const same = last && JSON.stringify(b) === JSON.stringify(last);
+    steady = same && ready(b) ? steady + 1 : 0;
+    if (steady >= 3) return b;
+    last = b;
+    await sleep(100);
+  }
+  fail(`${what}: the exercise never showed (last blocks ${JSON.stringify(last)})`);
+  return last;
+}
+
+// The program's trace, its lines without their times.
+async function trace(page, file = '/trace.txt') {
+  return (await page.evaluate((f) => Module.FS.readFile(f, { encoding: 'utf8' }), file))
+    .split('\n').map((l) => l.replace(/^\S+ /, ''));
+}
+const traceKeys = (lines) => lines.filter((l) => l.startsWith('KEY ')).map((l) => Number(l.slice(4)));
+const codes = (chars) => [...chars].map((c) => c.charCodeAt(0));
+
+// CPU seconds of the whole browser (every process it started, all below
+// this one) and of the page's main thread, over `ms` of wall time, as
+// percentages of one core.
+function processTreeTicks(rootPid) {
+  const parents = new Map(), ticks = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(entry), Number(fields[1]));
+      ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+    } catch (e) {
+      // The process ended while the list was read.
+    }
+  }
+  let total = 0;
+  for (const [pid, t] of ticks) {
+    if (pid === rootPid) continue;
+    for (let p = pid; p > 1; p = parents.get(p) || 0)
+      if (p === rootPid) {
+        total += t;
+        break;
+      }
+  }
+  return total;
+}
+
+async function cpuOver(cdp, ms, rootPid = process.pid) {
+  const task = async () => (await cdp.send('Performance.getMetrics')).metrics
+    .find((m) => m.name === 'TaskDuration').value;
+  const t0 = await task(), p0 = processTreeTicks(rootPid), w0 = Date.now();
+  await sleep(ms);
+  const t1 = await task(), p1 = processTreeTicks(rootPid), wall = (Date.now() - w0) / 1000;
+  return { page: (100 * (t1 - t0)) / wall, browser: (100 * (p1 - p0)) / 100 / wall };
+}
+
+// Reports the failures; the process's exit code tells them too.
+function finish(name) {
+  if (failures.length) {
+    console.error(`${name}: ${failures.length} failure(s)`);
+    process.exit(1);
+  }
+  console.log(`${name}: passed`);
+}
+
+module.exports = { failures, fail, sleep, serve, siteSize, canvas, screens, tiles, additionBlocks,
+                   relationBlocks, waitForBlocks, trace, traceKeys, codes, cpuOver, finish };

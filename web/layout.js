@@ -1,0 +1,63 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+'use strict';
+// Lays the page out in CSS pixels. The 640 x 480 screen keeps its shape and
+// square pixels: the largest whole multiple that fits beside the keypad and
+// the page's lines, or, where not even 1x fits, the largest fraction that
+// does. A tall viewport puts the keypad below the screen, a wide one beside
+// it; the keys grow as far as they can without making the screen smaller.
+const kalvoLayout = (() => {
+  const body = document.body;
+  const stage = document.getElementById('stage');
+  const canvas = document.getElementById('canvas');
+  const kGap = 6, kPad = 8, kColumns = 5;
+  const kKeySizes = [80, 72, 64, 56, 48];  // largest first; 48 is the least a finger needs
+  const kMaxKeyWidth = 96;
+
+  // A fraction is a whole number of 4 x 3 steps, so the shape stays exact.
+  function scaleIn(width, height) {
+    const s = Math.min(width / 640, height / 480);
+    return s >= 1 ? Math.floor(s) : Math.floor(160 * s) / 160;
+  }
+
+  function setKeySize(height, beside) {
+    const across = Math.floor((window.innerWidth - 2 * kPad - (kColumns - 1) * kGap) / kColumns);
+    const width = beside ? height : Math.max(48, Math.min(kMaxKeyWidth, across));
+    body.style.setProperty('--key-w', width + 'px');
+    body.style.setProperty('--key-h', height + 'px');
+    body.style.setProperty('--side', kColumns * width + (kColumns - 1) * kGap + 2 * kPad + 'px');
+  }
+
+  // The lines and the keys are too tall for the viewport (the widths are the layout's own).
+  const overflowing = () => body.scrollHeight > body.clientHeight;
+
+  function fit() {
+    const keys = body.classList.contains('keys');
+    const beside = keys && window.innerWidth > window.innerHeight;
+    body.classList.toggle('keys-below', keys && !beside);
+    body.classList.toggle('keys-beside', beside);
+    // Every key size is tried; the screen's size decides, then the keys'.
+    let best = { scale: 0, key: kKeySizes[kKeySizes.length - 1] };
+    for (const key of keys ? kKeySizes : [best.key]) {
+      setKeySize(key, beside);
+      if (keys && overflowing()) continue;
+      const scale = scaleIn(stage.clientWidth, stage.clientHeight);
+      if (scale > best.scale) best = { scale, key };
+    }
+    setKeySize(best.key, beside);
+    const scale = best.scale || scaleIn(stage.clientWidth, stage.clientHeight);
+    canvas.style.width = 640 * scale + 'px';
+    canvas.style.height = 480 * scale + 'px';
+    body.dataset.scale = String(scale);
+  }
+
+  window.addEventListener('resize', fit);
+  // Some browsers report the turned size only after the event.
+  window.addEventListener('orientationchange', () => {
+    fit();
+    requestAnimationFrame(fit);
+  });
+  document.addEventListener('fullscreenchange', fit);
+  return { fit };
+})();
