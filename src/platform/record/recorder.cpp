@@ -167,7 +167,7 @@ void keep_by_default(const std::string& child) {
 
 std::string state_folder() {
   const char* state = std::getenv("XDG_STATE_HOME");
-  // The specification asks for an absolute path; a relative one is ignored.
+  // The XDG base directory rules want an absolute path; a relative one is ignored.
   if (state != nullptr && state[0] == '/') return std::string(state) + "/kalvo";
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] == '\0') {
