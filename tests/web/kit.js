@@ -12,9 +12,7 @@ const zlib = require('zlib');
 const pageKit = require('./page_kit');
 const { readPng, writePng } = require('./png');
 
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                 '.data': 'application/octet-stream', '.png': 'image/png',
-                 '.webmanifest': 'application/manifest+json' };
+const kTypes = { ...pageKit.kTypes, '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
 
 const failures = [];
 function fail(message) {
@@ -22,7 +20,7 @@ function fail(message) {
   console.error('FAIL: ' + message);
 }
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const { sleep } = pageKit;
 
 // Serves the site's files from 127.0.0.1, which browsers count as a secure
 // context, as service workers need. It counts what it sends; while
@@ -146,41 +144,17 @@ async function trace(page, file = '/trace.txt') {
 const traceKeys = (lines) => lines.filter((l) => l.startsWith('KEY ')).map((l) => Number(l.slice(4)));
 const codes = (chars) => [...chars].map((c) => c.charCodeAt(0));
 
-// CPU seconds of the whole browser (every process it started, all below
-// this one) and of the page's main thread, over `ms` of wall time, as
-// percentages of one core.
-function processTreeTicks(rootPid) {
-  const parents = new Map(), ticks = new Map();
-  for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parents.set(Number(entry), Number(fields[1]));
-      ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
-    } catch (e) {
-      // The process ended while the list was read.
-    }
-  }
-  let total = 0;
-  for (const [pid, t] of ticks) {
-    if (pid === rootPid) continue;
-    for (let p = pid; p > 1; p = parents.get(p) || 0)
-      if (p === rootPid) {
-        total += t;
-        break;
-      }
-  }
-  return total;
-}
-
+// The page's main thread (Chromium's own count of its tasks) and the whole
+// browser (every process below this one, from the scheduler's count), over
+// `ms` of wall time, as percentages of one core.
 async function cpuOver(cdp, ms, rootPid = process.pid) {
   const task = async () => (await cdp.send('Performance.getMetrics')).metrics
     .find((m) => m.name === 'TaskDuration').value;
-  const t0 = await task(), p0 = processTreeTicks(rootPid), w0 = Date.now();
+  const t0 = await task(), p0 = pageKit.cpuNs(rootPid).all, w0 = Date.now();
   await sleep(ms);
-  const t1 = await task(), p1 = processTreeTicks(rootPid), wall = (Date.now() - w0) / 1000;
-  return { page: (100 * (t1 - t0)) / wall, browser: (100 * (p1 - p0)) / 100 / wall };
+  const t1 = await task(), p1 = pageKit.cpuNs(rootPid).all, wall = (Date.now() - w0) / 1000;
+  // A process that ends between the two readings takes its time with it.
+  return { page: (100 * (t1 - t0)) / wall, browser: Math.max(0, (100 * (p1 - p0)) / 1e9 / wall) };
 }
 
 // Reports the failures; the process's exit code tells them too.
