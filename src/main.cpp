@@ -21,10 +21,11 @@
 #include "platform/machine/stop_signals.h"
 #include "platform/machine/trace.h"
 #include "platform/mixer/audio.h"
-#include "platform/record/report_run.h"
+#include "platform/record/record_choice.h"
 #include "platform/timer/pit.h"
 #include "platform/units/doshandles.h"
 #include "platform/units/runtime.h"
+#include "report/report_run.h"
 #include "shell/main_block.h"
 
 namespace {
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
     case platform::CommandLineVerdict::kRun:
       break;
   }
-  if (o.report) return platform::record::run_report(o);
+  if (o.report) return report::run_report(o);
   platform::record::choose_record(o);
 
   std::vector<platform::ScriptStep> steps;

@@ -1,41 +1,97 @@
 // SPDX-FileCopyrightText: 2026 The KALVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The report of the record of answers for the page's progress view: the
-// same code as `kalvo --report --html`, built into a small module of its own
-// that the page loads when the view opens, beside the program.
+// same code as `kalvo --report`, built into a small module of its own that
+// the page loads when the view opens, beside the program. The page hands
+// each record over in pieces it has put on the module's heap (a record may
+// be any size; nothing goes through the stack), then asks for the report.
 #include <emscripten.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <string>
+#include <vector>
 
-#include "platform/record/report.h"
+#include "report/report.h"
 
 namespace {
 
-char* copy_out(const std::string& text) {
-  char* out = static_cast<char*>(std::malloc(text.size() + 1));
-  if (out != nullptr) std::memcpy(out, text.c_str(), text.size() + 1);
-  return out;
+struct Session {
+  report::ReportChoice choice;
+  std::string format = "html";
+  report::Records records;
+  std::string name, text;  // the file being handed over
+  std::vector<std::string> warnings;
+  std::string output;
+};
+
+void end_file(Session& s) {
+  if (s.name.empty()) return;
+  std::string why = report::add_records(s.text, s.records);
+  if (!why.empty()) s.warnings.push_back(s.name + ": " + why);
+  s.name.clear();
+  std::string().swap(s.text);
 }
 
 }  // namespace
 
-// The page's records (each child's TSV text, one after the other) as the
-// report's page, for the day `today` (YYYY-MM-DD). The caller frees the
-// result. A text that is no record gives the reason, starting with "!".
-extern "C" EMSCRIPTEN_KEEPALIVE char* kalvo_report_html(const char* records, const char* today) {
-  platform::record::Records r;
-  std::string text = records;
-  // Each child's text starts with its own header.
-  const std::string header(platform::record::kFormatLine);
-  for (std::size_t from = 0; from < text.size();) {
-    std::size_t next = text.find("\n" + header, from);
-    std::size_t end = next == std::string::npos ? text.size() : next + 1;
-    std::string why =
-        platform::record::add_records(std::string_view(text).substr(from, end - from), r);
-    if (!why.empty()) return copy_out("!" + why);
-    from = end;
+extern "C" {
+
+// A new report. `options`: lines "key=value" (format, lang, from, to, days,
+// child, today); keys the report does not know are ignored.
+EMSCRIPTEN_KEEPALIVE Session* kalvo_report_start(const char* options) {
+  auto* s = new Session;
+  std::string_view rest(options);
+  while (!rest.empty()) {
+    auto nl = rest.find('\n');
+    std::string_view line = rest.substr(0, nl);
+    rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+    auto eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    std::string_view key = line.substr(0, eq), value = line.substr(eq + 1);
+    if (key == "format")
+      s->format = value;
+    else if (key == "today")
+      s->choice.today = value;
+    else if (key == "child")
+      s->choice.child = std::string(value);
+    else if (key == "days")
+      s->choice.days = std::atoi(std::string(value).c_str());
   }
-  return copy_out(platform::record::report_html(r, {std::nullopt, 0, today}));
+  return s;
 }
+
+// The next file (a record file, or one child's record the page keeps).
+EMSCRIPTEN_KEEPALIVE void kalvo_report_file(Session* s, const char* name) {
+  end_file(*s);
+  s->name = name;
+}
+
+// The next `size` bytes of the file's UTF-8 text.
+EMSCRIPTEN_KEEPALIVE void kalvo_report_chunk(Session* s, const char* bytes, int size) {
+  s->text.append(bytes, static_cast<std::size_t>(size));
+}
+
+// The report, made once every file is handed over: its UTF-8 text stays
+// with the session, `kalvo_report_size` bytes long.
+EMSCRIPTEN_KEEPALIVE const char* kalvo_report_finish(Session* s) {
+  end_file(*s);
+  s->output = s->format == "text" ? report::report_text(s->records, s->choice)
+                                  : report::report_html(s->records, s->choice);
+  return s->output.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int kalvo_report_size(Session* s) {
+  return static_cast<int>(s->output.size());
+}
+
+// What the report had to say about the files (one that is no record, …).
+EMSCRIPTEN_KEEPALIVE int kalvo_report_warnings(Session* s) {
+  return static_cast<int>(s->warnings.size());
+}
+EMSCRIPTEN_KEEPALIVE const char* kalvo_report_warning(Session* s, int i) {
+  return s->warnings[static_cast<std::size_t>(i)].c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void kalvo_report_end(Session* s) {
+  delete s;
+}
+
+}  // extern "C"

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The KALVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform/record/report_run.h"
+#include "report/report_run.h"
 
 #include <sys/stat.h>
 
@@ -17,9 +17,12 @@
 #include "platform/machine/host_file.h"
 #include "platform/machine/printable.h"
 #include "platform/record/recorder.h"
-#include "platform/record/report.h"
+#include "report/report.h"
 
-namespace platform::record {
+namespace report {
+
+using namespace platform;
+using namespace platform::record;
 namespace {
 
 bool read_file(const std::string& path, std::string& text) {
@@ -47,7 +50,7 @@ std::string local_date() {
 
 }  // namespace
 
-int run_report(const CommandLine& o) {
+int run_report(const platform::CommandLine& o) {
   std::vector<std::string> files = o.operands;
   if (files.empty()) {
     std::error_code ec;
@@ -94,16 +97,4 @@ int run_report(const CommandLine& o) {
   return 0;
 }
 
-void choose_record(const CommandLine& o) {
-  std::string child = o.child.value_or(login_name());
-  if (o.no_record)
-    keep_nothing();
-  else if (!o.record.empty())
-    keep_in_file(child, o.record, o.headless);
-  else if (o.headless)
-    keep_nothing();  // tests and replays stay as they are
-  else
-    keep_by_default(child);
-}
-
-}  // namespace platform::record
+}  // namespace report

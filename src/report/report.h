@@ -13,7 +13,9 @@
 
 #include "platform/record/answer_line.h"
 
-namespace platform::record {
+namespace report {
+
+using platform::record::Answer;
 
 struct Records {
   std::vector<Answer> answers;
@@ -34,4 +36,4 @@ struct ReportChoice {
 std::string report_text(const Records& records, const ReportChoice& choice);
 std::string report_html(const Records& records, const ReportChoice& choice);
 
-}  // namespace platform::record
+}  // namespace report

@@ -5,16 +5,12 @@
 
 #include "platform/machine/command_line.h"
 
-namespace platform::record {
+namespace report {
 
 // The files named, or else every record in the state folder; the report on
 // standard output, or with --html as a page in that file. Returns the exit
 // code: 0, or 1 when a file cannot be read, is no record, or the page
 // cannot be written (said on standard error).
-int run_report(const CommandLine& options);
+int run_report(const platform::CommandLine& options);
 
-// What the run records, from its options: the launcher calls this before
-// the program starts.
-void choose_record(const CommandLine& options);
-
-}  // namespace platform::record
+}  // namespace report

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The KALVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform/record/report.h"
+#include "report/report.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,8 +9,10 @@
 #include <map>
 #include <utility>
 
-namespace platform::record {
+namespace report {
 namespace {
+
+using namespace platform::record;
 
 // The activities in the order of the main menu's keys 1 to 9 and 0, with
 // their Hebrew names.
@@ -343,4 +345,4 @@ std::string report_html(const Records& records, const ReportChoice& choice) {
   return out + "<p class=\"note\">" + html(summary_line(records)) + "</p>\n</body>\n</html>\n";
 }
 
-}  // namespace platform::record
+}  // namespace report
