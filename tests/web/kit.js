@@ -157,6 +157,37 @@ async function cpuOver(cdp, ms, rootPid = process.pid) {
   return { page: (100 * (t1 - t0)) / wall, browser: Math.max(0, (100 * (p1 - p0)) / 1e9 / wall) };
 }
 
+// The grown-ups' corner, opened as a grown-up does: its button held for two
+// seconds (by mouse, or by touch where `touch`), then the question answered.
+async function openCorner(page, { touch = false } = {}) {
+  const b = await page.locator('#progress-open').boundingBox();
+  const at = { x: b.x + b.width / 2, y: b.y + b.height / 2 };
+  if (touch) {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
+    await sleep(2300);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await cdp.detach();
+  } else {
+    await page.mouse.move(at.x, at.y);
+    await page.mouse.down();
+    await sleep(2300);
+    await page.mouse.up();
+  }
+  await page.locator('#gate-answer').waitFor({ timeout: 5000 });
+  const [, a, c] = /(\d+) × (\d+)/.exec(await page.textContent('#gate-question'));
+  await page.fill('#gate-answer', String(a * c));
+  await page.click('#gate-ok');
+  await page.waitForFunction(() => document.getElementById('progress').dataset.state === 'open', null,
+                             { timeout: 5000 });
+}
+
+// What a click on the corner's export button `selector` downloads: { name, text }.
+async function download(page, selector) {
+  const [d] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }), page.click(selector)]);
+  return { name: d.suggestedFilename(), text: fs.readFileSync(await d.path(), 'utf8') };
+}
+
 // Reports the failures; the process's exit code tells them too.
 function finish(name) {
   if (failures.length) {
@@ -167,4 +198,4 @@ function finish(name) {
 }
 
 module.exports = { failures, fail, sleep, serve, siteSize, canvas, screens, tiles, additionBlocks,
-                   relationBlocks, waitForBlocks, trace, traceKeys, codes, cpuOver, finish };
+                   relationBlocks, waitForBlocks, trace, traceKeys, codes, cpuOver, openCorner, download, finish };
