@@ -230,6 +230,7 @@ const KalvoProgress = (() => {
       #progress-open.holding { background: linear-gradient(to left, #0a0 50%, #222 50%) right / 200% 100%;
                                transition: background-position ${kHoldMs}ms linear; background-position: left; }
       #progress-hint { position: fixed; top: 48px; inset-inline-end: 8px; z-index: 5; padding: 8px 12px;
+                       pointer-events: none;
                        background: #ffff55; color: #000; border-radius: 6px; font: 15px sans-serif; }
       #progress { position: fixed; inset: 0; background: #fff; color: #222; font: 16px/1.4 sans-serif;
                   overflow: auto; z-index: 10; display: flex; flex-direction: column; }

@@ -139,7 +139,7 @@ const kalvoStore = (() => {
       retry = null;
       setFailure(null);
     } catch (e) {
-      if (failure === null) console.warn('kalvo: answers are not being kept: ' + (e && e.message));
+      if (failure === null) console.warn('kalvo: answers are not being kept: ' + (e && (e.message || e.name)));
       setFailure(e || new Error('the record cannot be written'));
       if (retry === null) retry = setTimeout(() => { retry = null; flush(); }, kRetryMs);
     } finally {

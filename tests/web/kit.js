@@ -12,7 +12,8 @@ const zlib = require('zlib');
 const pageKit = require('./page_kit');
 const { readPng, writePng } = require('./png');
 
-const kTypes = { ...pageKit.kTypes, '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
+const kTypes = { ...pageKit.kTypes, '.png': 'image/png', '.webmanifest': 'application/manifest+json',
+                 '.txt': 'text/plain; charset=utf-8' };
 
 const failures = [];
 function fail(message) {
@@ -25,9 +26,10 @@ const { sleep } = pageKit;
 // Serves the site's files from 127.0.0.1, which browsers count as a secure
 // context, as service workers need. It counts what it sends; while
 // `offline` is set it drops every connection, as a network that is gone;
-// `root` may change to another build's folder.
+// `root` may change to another build's folder, and `files` ({ name: text })
+// adds files beside the site's (a class list).
 async function serve(dir) {
-  const stats = { requests: 0, bytes: 0, notModified: 0, refused: [], offline: false, root: dir };
+  const stats = { requests: 0, bytes: 0, notModified: 0, refused: [], offline: false, root: dir, files: {} };
   const server = http.createServer((req, res) => {
     if (stats.offline) {
       stats.refused.push(path.basename(req.url));
@@ -35,6 +37,11 @@ async function serve(dir) {
       return;
     }
     const name = path.basename(new URL(req.url, 'http://x').pathname);
+    if (Object.prototype.hasOwnProperty.call(stats.files, name)) {
+      res.writeHead(200, { 'Content-Type': kTypes[path.extname(name)] || 'text/plain' });
+      res.end(stats.files[name]);
+      return;
+    }
     const file = path.join(stats.root, name);
     if (!kTypes[path.extname(name)] || !fs.existsSync(file)) {
       res.writeHead(404);
