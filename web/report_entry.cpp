@@ -7,36 +7,55 @@
 // be any size; nothing goes through the stack), then asks for the report.
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "report/gather.h"
 #include "report/report.h"
 
 namespace {
 
 struct Session {
-  report::ReportChoice choice;
-  std::string format = "html";
-  report::Records records;
-  std::string name, text;  // the file being handed over
+  std::string format = "html", lang = "en", from, to, today;
+  int days = 0;
+  std::optional<std::string> child;
+  int files = 2;  // how many files come, when the page says
+  std::unique_ptr<report::Reader> reader;
+  report::Period period;
   std::vector<std::string> warnings;
+  bool open = false;
   std::string output;
-};
 
-void end_file(Session& s) {
-  if (s.name.empty()) return;
-  std::string why = report::add_records(s.text, s.records);
-  if (!why.empty()) s.warnings.push_back(s.name + ": " + why);
-  s.name.clear();
-  std::string().swap(s.text);
-}
+  report::Reader& read() {
+    if (!reader) {
+      std::string why;
+      auto p = report::period_of(from, to, days, today, why);
+      if (!p) {
+        warnings.push_back("bad " + why);
+        p = report::period_of("", "", 0, today, why);
+      }
+      if (p) period = *p;
+      reader = std::make_unique<report::Reader>(child, period, files);
+    }
+    return *reader;
+  }
+  void end_file() {
+    if (open) read().end();
+    open = false;
+  }
+};
 
 }  // namespace
 
 extern "C" {
 
-// A new report. `options`: lines "key=value" (format, lang, from, to, days,
-// child, today); keys the report does not know are ignored.
+// A new report. `options`: lines "key=value" (format: html, csv or text;
+// lang: he or en; from, to: YYYY-MM-DD; days; child; today: YYYY-MM-DD;
+// files: how many will come). Keys the report does not know are ignored.
 EMSCRIPTEN_KEEPALIVE Session* kalvo_report_start(const char* options) {
   auto* s = new Session;
   std::string_view rest(options);
@@ -46,36 +65,52 @@ EMSCRIPTEN_KEEPALIVE Session* kalvo_report_start(const char* options) {
     rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
     auto eq = line.find('=');
     if (eq == std::string_view::npos) continue;
-    std::string_view key = line.substr(0, eq), value = line.substr(eq + 1);
+    std::string_view key = line.substr(0, eq);
+    std::string value(line.substr(eq + 1));
     if (key == "format")
       s->format = value;
+    else if (key == "lang")
+      s->lang = value;
+    else if (key == "from")
+      s->from = value;
+    else if (key == "to")
+      s->to = value;
     else if (key == "today")
-      s->choice.today = value;
+      s->today = value;
     else if (key == "child")
-      s->choice.child = std::string(value);
+      s->child = value;
     else if (key == "days")
-      s->choice.days = std::atoi(std::string(value).c_str());
+      s->days = std::atoi(value.c_str());
+    else if (key == "files")
+      s->files = std::atoi(value.c_str());
   }
   return s;
 }
 
-// The next file (a record file, or one child's record the page keeps).
 EMSCRIPTEN_KEEPALIVE void kalvo_report_file(Session* s, const char* name) {
-  end_file(*s);
-  s->name = name;
+  s->end_file();
+  s->read().begin(name);
+  s->open = true;
 }
 
 // The next `size` bytes of the file's UTF-8 text.
 EMSCRIPTEN_KEEPALIVE void kalvo_report_chunk(Session* s, const char* bytes, int size) {
-  s->text.append(bytes, static_cast<std::size_t>(size));
+  if (s->open) s->read().feed(std::string_view(bytes, static_cast<std::size_t>(size)));
 }
 
 // The report, made once every file is handed over: its UTF-8 text stays
 // with the session, `kalvo_report_size` bytes long.
 EMSCRIPTEN_KEEPALIVE const char* kalvo_report_finish(Session* s) {
-  end_file(*s);
-  s->output = s->format == "text" ? report::report_text(s->records, s->choice)
-                                  : report::report_html(s->records, s->choice);
+  s->end_file();
+  report::Reader& r = s->read();
+  for (const std::string& w : r.gathered().warnings) s->warnings.push_back(w);
+  auto today = report::day_number(s->today);
+  report::View view{r.gathered(), s->period,
+                    today ? std::min(s->period.last, *today) : s->period.last,
+                    report::lang_named(s->lang)};
+  s->output = s->format == "text"  ? report::report_text(view)
+              : s->format == "csv" ? report::report_csv(view)
+                                   : report::report_html(view);
   return s->output.c_str();
 }
 EMSCRIPTEN_KEEPALIVE int kalvo_report_size(Session* s) {

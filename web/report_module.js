@@ -50,7 +50,8 @@ const KalvoReportModule = (() => {
   }
 
   function run(m, files, options) {
-    const session = withString(m, optionLines(options), (at) => m._kalvo_report_start(at));
+    const lines = optionLines(Object.assign({}, options, { files: files.length }));
+    const session = withString(m, lines, (at) => m._kalvo_report_start(at));
     const buffer = m._malloc(3 * piece + 1);
     if (buffer === 0 || session === 0) throw new Error("out of memory");
     try {

@@ -1,39 +1,44 @@
 // SPDX-FileCopyrightText: 2026 The KALVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The report of a record of answers, per child, day and activity: how many
-// answers, the share right, the median seconds and the exercises most often
-// wrong, as plain text or as one self-contained HTML page with a chart per
-// activity. Records from several files are read as one.
+// The class report of the record of answers: an overview first (a row per
+// child, a column per activity: the answers in the period, the share right,
+// the change against the period before, the day last practised, and a mark
+// by one stated rule for a child who needs attention), then a part per
+// child (per activity and item: the days, the exercises most often wrong,
+// the quick game's best score, the answers left empty). As text, as one
+// self-contained HTML page, or the overview as CSV; in one language.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "platform/record/answer_line.h"
+#include "report/gather.h"
+#include "report/words.h"
 
 namespace report {
 
-using platform::record::Answer;
+// The first bytes of every page and spreadsheet this program writes: an
+// output may replace a file only when it starts so.
+inline constexpr std::string_view kHtmlMark = "<!DOCTYPE html>\n<!-- KALVO report -->\n";
+inline constexpr std::string_view kCsvMark = "\xEF\xBB\xBFKALVO,";
+// Whether a file's first bytes are those of a report this program wrote
+// (this release's, or an earlier one's page).
+bool is_report(std::string_view first_bytes);
 
-struct Records {
-  std::vector<Answer> answers;
-  int files = 0;
-  int skipped = 0;  // lines that are no whole answer (a torn last line)
+// The rule that marks a child: under kLowShare% right over at least
+// kLowOver answers in one activity, or no practice in the kIdleDays days up
+// to the period's end.
+inline constexpr int kLowShare = 60, kLowOver = 10, kIdleDays = 7;
+
+struct View {
+  const Gathered& gathered;
+  Period period;
+  long end_day;  // the last day of the period, or today
+  Lang lang;
 };
 
-// Adds the answers of one file's text. Returns why the text is no record
-// (empty when it is one).
-std::string add_records(std::string_view text, Records& records);
-
-struct ReportChoice {
-  std::optional<std::string> child;  // only this child (as given, unescaped)
-  int days = 0;                      // only the last `days` days up to `today`; 0: all
-  std::string today;                 // YYYY-MM-DD
-};
-
-std::string report_text(const Records& records, const ReportChoice& choice);
-std::string report_html(const Records& records, const ReportChoice& choice);
+std::string report_text(const View& view);
+std::string report_html(const View& view);
+std::string report_csv(const View& view);
 
 }  // namespace report

@@ -8,29 +8,38 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <set>
+#include <utility>
 
 #include "platform/machine/host_file.h"
 #include "platform/machine/printable.h"
+#include "platform/record/answer_line.h"
 #include "platform/record/recorder.h"
+#include "report/output_file.h"
 #include "report/report.h"
 
 namespace report {
-
-using namespace platform;
-using namespace platform::record;
 namespace {
 
-bool read_file(const std::string& path, std::string& text) {
-  HostFile f(open_for_reading(path));
-  if (!f) return false;
-  char buf[1 << 16];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f.get())) > 0;) text.append(buf, n);
-  return !std::ferror(f.get());
+using platform::printable;
+
+std::string local_date() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return platform::record::date_text(tm);
+}
+
+// The reader's language: --lang, else the locale's messages.
+Lang reader_lang(const std::string& given) {
+  if (!given.empty()) return lang_named(given);
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* v = std::getenv(var); v != nullptr && *v != '\0') return lang_named(v);
+  return Lang::kEnglish;
 }
 
 // Whether two paths name one existing file (by another path or a link too).
@@ -41,11 +50,28 @@ bool same_file(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
-std::string local_date() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return date_text(tm);
+void warn(const std::string& path, const std::string& why) {
+  std::fprintf(stderr, "kalvo: %s: %s\n", printable(path).c_str(), why.c_str());
+}
+
+// Reads one file into the reader; false (said) when it is no record.
+bool read_into(Reader& reader, const std::string& path) {
+  std::string why;
+  platform::HostFile f(platform::open_for_reading(path, &why));
+  if (!f) {
+    warn(path, "cannot read: " + why + "; skipped");
+    return false;
+  }
+  reader.begin(path);
+  static char buf[1 << 16];
+  for (std::size_t n; reader.wants_more() && (n = std::fread(buf, 1, sizeof buf, f.get())) > 0;)
+    reader.feed(std::string_view(buf, n));
+  if (std::ferror(f.get()))
+    warn(path, std::string("cannot read the whole file: ") + std::strerror(errno));
+  if (reader.end()) return true;
+  std::fprintf(stderr, "kalvo: %s; skipped\n",
+               printable(reader.gathered().warnings.back()).c_str());
+  return false;
 }
 
 }  // namespace
@@ -54,45 +80,66 @@ int run_report(const platform::CommandLine& o) {
   std::vector<std::string> files = o.operands;
   if (files.empty()) {
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(state_folder(), ec))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(platform::record::state_folder(), ec))
       if (entry.path().extension() == ".tsv") files.push_back(entry.path().string());
     std::sort(files.begin(), files.end());
   }
-  // The page would replace a record it was made from.
-  for (const std::string& path : files) {
-    if (!o.html.empty() && same_file(o.html, path)) {
-      std::fprintf(stderr, "kalvo: --html %s would overwrite the record %s\n",
-                   printable(o.html).c_str(), printable(path).c_str());
+  std::string why;
+  const std::string today = local_date();
+  auto period = period_of(o.from, o.to, o.days, today, why);
+  if (!period) {
+    std::fprintf(stderr, "kalvo: bad %s (want a date YYYY-MM-DD, --from before --to)\n",
+                 printable(why).c_str());
+    return 2;
+  }
+  // The outputs: never over a record read, nor over anything but a report.
+  std::vector<std::pair<const char*, std::string>> outputs;
+  if (!o.html.empty()) outputs.emplace_back("--html", o.html);
+  if (!o.csv.empty()) outputs.emplace_back("--csv", o.csv);
+  if (outputs.size() == 2 && same_file(o.html, o.csv)) {
+    std::fprintf(stderr, "kalvo: --html and --csv name one file, %s\n", printable(o.csv).c_str());
+    return 2;
+  }
+  for (const auto& [option, out] : outputs) {
+    for (const std::string& path : files)
+      if (same_file(out, path)) {
+        std::fprintf(stderr, "kalvo: %s %s would overwrite the record %s\n", option,
+                     printable(out).c_str(), printable(path).c_str());
+        return 2;
+      }
+    if (std::string no = refuse_output(out); !no.empty()) {
+      std::fprintf(stderr, "kalvo: %s %s: %s\n", option, printable(out).c_str(), no.c_str());
       return 2;
     }
   }
-  Records records;
+  // A file named twice, by two paths or through a link, is read once.
+  std::vector<std::string> distinct;
+  std::set<std::pair<dev_t, ino_t>> seen;
   for (const std::string& path : files) {
-    std::string text;
-    errno = 0;
-    if (!read_file(path, text)) {
-      std::fprintf(stderr, "kalvo: cannot read %s: %s\n", printable(path).c_str(),
-                   std::strerror(errno ? errno : EIO));
-      return 1;
-    }
-    std::string why = add_records(text, records);
-    if (!why.empty()) {
-      std::fprintf(stderr, "kalvo: %s: %s\n", printable(path).c_str(), why.c_str());
-      return 1;
-    }
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0 && !seen.emplace(st.st_dev, st.st_ino).second) continue;
+    distinct.push_back(path);
   }
-  ReportChoice choice{o.child, o.days, local_date()};
-  if (o.html.empty()) {
-    std::fputs(report_text(records, choice).c_str(), stdout);
-    return 0;
-  }
-  std::ofstream out(o.html, std::ios::binary | std::ios::trunc);
-  out << report_html(records, choice);
-  out.close();
-  if (!out) {
-    std::fprintf(stderr, "kalvo: cannot write %s: %s\n", printable(o.html).c_str(),
-                 std::strerror(errno));
+  Reader reader(o.child, *period, static_cast<int>(distinct.size()));
+  bool any = false;
+  for (const std::string& path : distinct) any = read_into(reader, path) || any;
+  if (!any && !distinct.empty()) {
+    std::fprintf(stderr, "kalvo: no record of answers could be read\n");
     return 1;
+  }
+  View view{reader.gathered(), *period, std::min(period->last, *day_number(today)),
+            reader_lang(o.lang)};
+  if (outputs.empty()) {
+    std::fputs(report_text(view).c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  for (const auto& [option, out] : outputs) {
+    std::string text = std::string(option) == "--html" ? report_html(view) : report_csv(view);
+    if (std::string no = write_output(out, text); !no.empty()) {
+      std::fprintf(stderr, "kalvo: cannot write %s: %s\n", printable(out).c_str(), no.c_str());
+      return 1;
+    }
   }
   return 0;
 }

@@ -8,9 +8,11 @@
 namespace report {
 
 // The files named, or else every record in the state folder; the report on
-// standard output, or with --html as a page in that file. Returns the exit
-// code: 0, or 1 when a file cannot be read, is no record, or the page
-// cannot be written (said on standard error).
+// standard output, or with --html and --csv into those files. Returns the
+// exit code: 0; 1 when nothing could be read or an output cannot be
+// written; 2 when an output names a file that is no report of this program
+// (left as it was) or an option's value is wrong. Each is said on standard
+// error; a file skipped among others is a warning.
 int run_report(const platform::CommandLine& options);
 
 }  // namespace report
