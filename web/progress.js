@@ -141,13 +141,13 @@ const KalvoProgress = (() => {
   function showStorage({ failure, persisted }) {
     const notice = $("record-notice");
     if (notice) notice.hidden = failure === null;
-    document.body.classList.toggle("record-failing", failure !== null);
-    if (!panel) return;
+    // The notice's line takes room from the screen.
+    if (typeof kalvoLayout !== "undefined" && document.body.dataset.state !== "loading") kalvoLayout.fit();
     const corner = $("progress-notice");
     corner.hidden = failure === null;
-    corner.textContent = failure ? say("notKeptCorner", failure.message || failure.name) : "";
+    const why = failure && (failure.name === "QuotaExceededError" ? say("storageFull") : failure.message || failure.name);
+    corner.textContent = failure ? say("notKeptCorner", why) : "";
     tell("progress-persist", persisted === true ? say("persisted") : persisted === false ? say("notPersisted") : "");
-    if (typeof kalvoLayout !== "undefined") kalvoLayout.fit();
   }
 
   // The gate: a question a grown-up answers, a new one after each wrong answer.
@@ -208,6 +208,8 @@ const KalvoProgress = (() => {
     });
     for (const type of ["pointerup", "pointercancel", "lostpointercapture"]) button.addEventListener(type, stop);
     button.addEventListener("contextmenu", (e) => e.preventDefault());
+    // A press leaves the keys where they were: with the program.
+    button.addEventListener("mousedown", (e) => e.preventDefault());
     // From the keyboard: Enter or Space held; the program sees neither.
     button.addEventListener("keydown", (e) => {
       if (e.key !== "Enter" && e.key !== " ") return;
@@ -258,8 +260,18 @@ const KalvoProgress = (() => {
       #progress #gate { padding: 24px 12px; display: flex; flex-wrap: wrap; gap: 8px; align-items: center; }
       #progress #gate label { width: 100%; font-size: 20px; }
       #progress[data-state="gate"] #corner, #progress[data-state="open"] #gate { display: none; }
-      #progress iframe { flex: 1 0 auto; min-height: 70vh; border: 0; width: 100%; }
-      #progress-status { color: #a33; }`;
+      #progress iframe { display: block; height: 70vh; border: 0; width: 100%; }
+      #progress #report-area { border-bottom: 1px solid #eee; }
+      /* Wide: the controls in a column beside the report. */
+      @media (min-width: 900px) {
+        #corner { display: grid; grid-template-columns: minmax(320px, 28em) 1fr; align-items: start; }
+        #corner > * { grid-column: 1; }
+        #corner > #report-area { grid-column: 2; grid-row: 1 / span 20; position: sticky; top: 57px;
+                                 border-inline-start: 1px solid #ccc; border-bottom: 0; }
+        #progress iframe { height: calc(100vh - 110px); }
+      }
+      #progress-status { color: #a33; }
+      #progress .warn:empty { display: none; }`;
     document.head.appendChild(style);
     const button = document.createElement("button");
     button.id = "progress-open";
@@ -292,6 +304,8 @@ const KalvoProgress = (() => {
           <label class="field"><span data-word="to"></span> <input type="date" id="report-to"></label>
           <label class="field"><span data-word="days"></span> <input type="number" id="report-days" min="1" inputmode="numeric"></label>
           <button type="button" id="report-show" data-word="show"></button></section>
+        <div id="report-area"><p id="progress-status" class="warn" role="status"></p>
+          <iframe id="progress-report" sandbox></iframe></div>
         <section><h3 data-word="exportTitle"></h3>
           <button type="button" id="progress-export-all" data-word="exportAll"></button>
           <button type="button" id="progress-export" data-word="exportOne"></button></section>
@@ -306,8 +320,6 @@ const KalvoProgress = (() => {
           <label for="class-file" class="button" data-word="classLoad"></label>
           <button type="button" id="class-save" data-word="classSave"></button>
           <p id="class-status" class="note" role="status"></p></section>
-        <p id="progress-status" class="warn" role="status"></p>
-        <iframe id="progress-report" sandbox></iframe>
       </div>`;
     for (const e of panel.querySelectorAll("[data-word]")) e.textContent = say(e.dataset.word);
     // The button goes in the page's title line, where there is one.

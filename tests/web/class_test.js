@@ -63,12 +63,10 @@ async function reported(page) {
   const frame = page.frameLocator('#progress-report');
   await frame.locator('section.child').first().waitFor({ timeout: 10000 });
   return frame.locator('section.child').evaluateAll((sections) => sections.map((s) => {
-    const name = s.querySelector('h2').textContent.replace(/^[^:]*:\s*/, '');
+    const name = s.querySelector('h2').textContent.trim();
     let answers = 0;
-    for (const row of s.querySelectorAll('table tr')) {
-      const cells = row.querySelectorAll('td');
-      if (cells.length > 1) answers += Number(cells[1].textContent);
-    }
+    // A row's first number is its answers; a level's row counts all its days.
+    for (const row of s.querySelectorAll('section.activity tr.item')) answers += Number(row.querySelector('td.n').textContent);
     return `${name} ${answers}`;
   }));
 }
@@ -116,6 +114,9 @@ async function classOnOneDevice(browser, origin) {
   await sleep(500);
   if (!(await page.locator('#progress').isHidden())) fail(`${tag}: a click opened the corner`);
   if (await page.locator('#progress-hint').isHidden()) fail(`${tag}: a click does not say to hold the button`);
+  // The keys still go to the program.
+  await typeKeys(page, ['2']);
+  await expectScreen(page, 'main_menu', { tag });
 
   await openCorner(page);
   await page.fill('#class-list', 'דנה\nYossi\n\n  נועה  \nדנה\n');
@@ -231,6 +232,7 @@ async function serverList(browser, origin, stats) {
   const thirty = await choiceShown(page);
   figures.push(`time to the choice of 30 names: ${Date.now() - start} ms (first visit)`);
   same(`${tag}: the names`, thirty.buttons.length, 30);
+  await page.screenshot({ path: path.join(outDir, 'choice-390x844.png') });
   const again = Date.now();
   await page.reload();
   await choiceShown(page);
@@ -276,6 +278,7 @@ async function cornerLayout(page, tag) {
       controls: controls.map((e) => ({ id: e.id || e.textContent.trim().slice(0, 24), w: box(e).width, h: box(e).height })),
     };
   });
+  await page.frameLocator('#progress-report').locator('h1').waitFor({ timeout: 10000 });
   const size = `${L.vw} x ${L.vh}`;
   for (const c of L.controls)
     if (c.w < 44 || c.h < 44) fail(`${tag}: in ${size} the corner's ${c.id} is ${c.w} x ${c.h}`);
