@@ -15,6 +15,7 @@
 #include "platform/machine/data_folder.h"
 #include "platform/machine/keyscript.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/messages.h"
 #include "platform/machine/output_clash.h"
 #include "platform/machine/printable.h"
 #include "platform/machine/script_player.h"
@@ -53,6 +54,7 @@ void silence(platform::AudioSink& audio, platform::Micros t) {
 
 int main(int argc, char** argv) {
   platform::catch_stop_signals();
+  platform::start_messages();
   platform::CommandLine o;
   std::string bad;
   switch (platform::parse_command_line({argv + 1, argv + argc}, o, bad)) {

@@ -54,15 +54,16 @@ struct Class {
   }
   std::string summary() const {
     const Gathered& g = v.gathered;
-    std::string out = format(trn(v.lang, "%ld file read", "%ld files read", g.files), g.files) +
-                      format(trn(v.lang, ", %ld answer", ", %ld answers", g.lines), g.lines);
+    std::string out =
+        format(trn(v.lang, N_("%ld file read"), N_("%ld files read"), g.files), g.files) +
+        format(trn(v.lang, N_(", %ld answer"), N_(", %ld answers"), g.lines), g.lines);
     if (g.damaged > 0)
-      out += format(
-          trn(v.lang, "; %ld damaged line skipped", "; %ld damaged lines skipped", g.damaged),
-          g.damaged);
+      out += format(trn(v.lang, N_("; %ld damaged line skipped"), N_("; %ld damaged lines skipped"),
+                        g.damaged),
+                    g.damaged);
     if (g.repeated > 0)
-      out += format(trn(v.lang, "; %ld line that two files share counted once",
-                        "; %ld lines that two files share counted once", g.repeated),
+      out += format(trn(v.lang, N_("; %ld line that two files share counted once"),
+                        N_("; %ld lines that two files share counted once"), g.repeated),
                     g.repeated);
     return out;
   }
@@ -106,12 +107,13 @@ std::string pad(std::string text, std::size_t width) {
 }
 
 std::string answers_text(const Class& k, long n) {
-  return format(trn(k.v.lang, "%ld answer", "%ld answers", n), n);
+  return format(trn(k.v.lang, N_("%ld answer"), N_("%ld answers"), n), n);
 }
 
 std::string games_text(const Class& k, const ItemTally& t) {
-  return format(trn(k.v.lang, "best score %ld (%ld game)", "best score %ld (%ld games)", t.games),
-                t.best_score, t.games);
+  return format(
+      trn(k.v.lang, N_("best score %ld (%ld game)"), N_("best score %ld (%ld games)"), t.games),
+      t.best_score, t.games);
 }
 
 std::string count_text(const Class& k, const Count& c) {

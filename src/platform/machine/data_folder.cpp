@@ -27,6 +27,12 @@ std::string find_data_folder(const std::string& given, const std::vector<DataPla
   std::error_code ec;
   if (fs::exists("pc1.dat", ec)) return ".";
   tried.push_back(". (the current directory, which holds no pc1.dat)");
+  return first_readable_folder(places, tried);
+}
+
+std::string first_readable_folder(const std::vector<DataPlace>& places,
+                                  std::vector<std::string>& tried) {
+  std::error_code ec;
   fs::path exe_dir;
   auto exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) exe_dir = exe.parent_path();
