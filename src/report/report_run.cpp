@@ -135,7 +135,7 @@ int run_report(const platform::CommandLine& o) {
   bool any = false;
   for (const std::string& path : distinct) any = read_into(reader, path) || any;
   if (!any && !distinct.empty()) {
-    std::fprintf(stderr, _("kalvo: no record of answers could be read\n"));
+    std::fputs(_("kalvo: no record of answers could be read\n"), stderr);
     return 1;
   }
   View view{reader.gathered(), *period, std::min(period->last, *day_number(today)),

@@ -13,6 +13,7 @@ namespace platform {
 void start_messages();
 
 // The message in the locale's language (as it is when there is none).
-const char* _(const char* english);
+// (The compiler checks a printf format given through it.)
+[[gnu::format_arg(1)]] const char* _(const char* english);
 
 }  // namespace platform
