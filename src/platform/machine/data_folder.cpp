@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/machine/messages.h"
+
 namespace platform {
 namespace fs = std::filesystem;
 
@@ -51,9 +53,10 @@ std::string first_readable_folder(const std::vector<DataPlace>& places,
 }
 
 std::string no_data_folder_message(const std::vector<std::string>& tried) {
-  std::string text = "found no folder with the program's pictures and spoken words; looked in:\n";
+  std::string text =
+      _("found no folder with the program's pictures and spoken words; looked in:\n");
   for (const std::string& t : tried) text += "  " + t + "\n";
-  text += "Install KALVO again, or name the folder with --data DIR.\n";
+  text += _("Install KALVO again, or name the folder with --data DIR.\n");
   return text;
 }
 
