@@ -98,7 +98,7 @@ int run_report(const platform::CommandLine& o) {
   const std::string today = local_date();
   auto period = period_of(o.from, o.to, o.days, today, why);
   if (!period) {
-    std::fprintf(stderr, _("kalvo: bad %s (want a date YYYY-MM-DD, --from before --to)\n"),
+    std::fprintf(stderr, _("kalvo: bad period: %s (want dates YYYY-MM-DD, --from before --to)\n"),
                  printable(why).c_str());
     return 2;
   }

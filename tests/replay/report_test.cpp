@@ -319,3 +319,20 @@ TEST(Report, MessagesInTheLocalesLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Report, PeriodsThatCannotBeAreRefused) {
+  for (std::vector<std::string> args : {std::vector<std::string>{"--from", "2026-02-30"},
+                                        {"--to", "20261201"},
+                                        {"--from", "2026-12-20", "--to", "2026-12-10"},
+                                        {"--days", "3", "--from", "2026-12-01"}}) {
+    args.push_back(kFixtures + "class-a.tsv");
+    replay::Run run = report(args);
+    EXPECT_EQ(run.exit_code, 2) << args[0] << " " << args[1];
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(args[0]), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
