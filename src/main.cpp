@@ -15,6 +15,7 @@
 #include "platform/machine/data_folder.h"
 #include "platform/machine/keyscript.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/messages.h"
 #include "platform/machine/output_clash.h"
 #include "platform/machine/printable.h"
 #include "platform/machine/script_player.h"
@@ -51,8 +52,11 @@ void silence(platform::AudioSink& audio, platform::Micros t) {
 
 }  // namespace
 
+using platform::_;
+
 int main(int argc, char** argv) {
   platform::catch_stop_signals();
+  platform::start_messages(platform::locale_places());
   platform::CommandLine o;
   std::string bad;
   switch (platform::parse_command_line({argv + 1, argv + argc}, o, bad)) {
@@ -93,7 +97,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!o.trace.empty() && !platform::trace_open(o.trace)) {
-    std::fprintf(stderr, "kalvo: cannot write the trace %s: %s\n",
+    std::fprintf(stderr, _("kalvo: cannot write the trace %s: %s\n"),
                  platform::printable(o.trace).c_str(), std::strerror(errno));
     return 2;
   }
@@ -114,8 +118,8 @@ int main(int argc, char** argv) {
     backend = platform::make_window_backend(o.opl, error);
     if (backend == nullptr) {
       std::fprintf(stderr,
-                   "kalvo: no display available (%s); run 'kalvo --headless --keys FILE' "
-                   "to use the program without a window\n",
+                   _("kalvo: no display available (%s); run 'kalvo --headless --keys FILE' "
+                     "to use the program without a window\n"),
                    platform::printable(error).c_str());
       return 1;
     }

@@ -28,6 +28,7 @@ struct Session {
   report::Period period;
   std::vector<std::string> warnings;
   bool open = false;
+  std::string name;  // of the file being read
   std::string output;
 
   report::Reader& read() {
@@ -44,7 +45,9 @@ struct Session {
     return *reader;
   }
   void end_file() {
-    if (open) read().end();
+    if (open && !read().end())
+      warnings.push_back(name + ": " +
+                         std::string(report::tr(report::lang_named(lang), read().why())));
     open = false;
   }
 };
@@ -89,6 +92,7 @@ EMSCRIPTEN_KEEPALIVE Session* kalvo_report_start(const char* options) {
 
 EMSCRIPTEN_KEEPALIVE void kalvo_report_file(Session* s, const char* name) {
   s->end_file();
+  s->name = name;
   s->read().begin(name);
   s->open = true;
 }
@@ -103,11 +107,15 @@ EMSCRIPTEN_KEEPALIVE void kalvo_report_chunk(Session* s, const char* bytes, int 
 EMSCRIPTEN_KEEPALIVE const char* kalvo_report_finish(Session* s) {
   s->end_file();
   report::Reader& r = s->read();
-  for (const std::string& w : r.gathered().warnings) s->warnings.push_back(w);
-  auto today = report::day_number(s->today);
-  report::View view{r.gathered(), s->period,
-                    today ? std::min(s->period.last, *today) : s->period.last,
-                    report::lang_named(s->lang)};
+  // The mark for no practice counts back from today (the page says it),
+  // else from the last day recorded.
+  long end = s->period.last;
+  if (auto today = report::day_number(s->today)) end = std::min(end, *today);
+  if (end == report::Period{}.last) {
+    end = 0;
+    for (const auto& [child, c] : r.gathered().children) end = std::max(end, c.last_day);
+  }
+  report::View view{r.gathered(), s->period, end, report::lang_named(s->lang)};
   s->output = s->format == "text"  ? report::report_text(view)
               : s->format == "csv" ? report::report_csv(view)
                                    : report::report_html(view);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/record/answer_line.h"
+#include "report/words.h"
 
 namespace report {
 namespace {
@@ -108,8 +109,8 @@ void Reader::line(std::string_view text) {
     } else {
       state_ = State::kRefused;
       why_ = text.rfind("# kalvo answers, format ", 0) == 0
-                 ? "a record in a newer format than this KALVO reads"
-                 : "not a KALVO record of answers";
+                 ? N_("a record in a newer format than this KALVO reads")
+                 : N_("not a KALVO record of answers");
     }
     return;
   }

@@ -84,6 +84,8 @@ class Reader {
   bool end();
   // False once the file being read is known to be no record: read no more.
   bool wants_more() const { return state_ != State::kRefused; }
+  // Why the file last ended was no record (in English, as the catalogue has it).
+  const std::string& why() const { return why_; }
 
   Gathered& gathered() { return g_; }
   std::size_t line_set_bytes() const { return lines_.bytes(); }

@@ -13,6 +13,7 @@
 
 #include "platform/machine/host_file.h"
 #include "report/report.h"
+#include "report/words.h"
 
 namespace report {
 namespace {
@@ -51,7 +52,7 @@ std::string refuse_output(const std::string& path) {
   std::size_t n = std::fread(first, 1, sizeof first, f.get());
   if (std::ferror(f.get())) return std::strerror(errno);
   if (n == 0 || is_report(std::string_view(first, n))) return {};
-  return "holds something other than a report of KALVO; it is left as it was";
+  return std::string(N_("holds something other than a report of KALVO; it is left as it was"));
 }
 
 std::string write_output(const std::string& given, const std::string& text) {

@@ -54,15 +54,16 @@ struct Class {
   }
   std::string summary() const {
     const Gathered& g = v.gathered;
-    std::string out = format(trn(v.lang, "%ld file read", "%ld files read", g.files), g.files) +
-                      format(trn(v.lang, ", %ld answer", ", %ld answers", g.lines), g.lines);
+    std::string out =
+        format(trn(v.lang, N_("%ld file read"), N_("%ld files read"), g.files), g.files) +
+        format(trn(v.lang, N_(", %ld answer"), N_(", %ld answers"), g.lines), g.lines);
     if (g.damaged > 0)
-      out += format(
-          trn(v.lang, "; %ld damaged line skipped", "; %ld damaged lines skipped", g.damaged),
-          g.damaged);
+      out += format(trn(v.lang, N_("; %ld damaged line skipped"), N_("; %ld damaged lines skipped"),
+                        g.damaged),
+                    g.damaged);
     if (g.repeated > 0)
-      out += format(trn(v.lang, "; %ld line that two files share counted once",
-                        "; %ld lines that two files share counted once", g.repeated),
+      out += format(trn(v.lang, N_("; %ld line that two files share counted once"),
+                        N_("; %ld lines that two files share counted once"), g.repeated),
                     g.repeated);
     return out;
   }
@@ -106,12 +107,13 @@ std::string pad(std::string text, std::size_t width) {
 }
 
 std::string answers_text(const Class& k, long n) {
-  return format(trn(k.v.lang, "%ld answer", "%ld answers", n), n);
+  return format(trn(k.v.lang, N_("%ld answer"), N_("%ld answers"), n), n);
 }
 
 std::string games_text(const Class& k, const ItemTally& t) {
-  return format(trn(k.v.lang, "best score %ld (%ld game)", "best score %ld (%ld games)", t.games),
-                t.best_score, t.games);
+  return format(
+      trn(k.v.lang, N_("best score %ld (%ld game)"), N_("best score %ld (%ld games)"), t.games),
+      t.best_score, t.games);
 }
 
 std::string count_text(const Class& k, const Count& c) {
@@ -141,7 +143,7 @@ std::string report_text(const View& v) {
   for (const auto& [child, c] : v.gathered.children) {
     out += (k.attention(c) ? "* " : "  ") + printable(child) + "\n";
     for (const auto& [activity, a] : c.activities) {
-      std::string line = "    " + pad(activity_name(v.lang, activity), 26) + " " +
+      std::string line = "    " + pad(printable(activity_name(v.lang, activity)), 26) + " " +
                          pad(count_text(k, a.period), 38);
       if (auto ch = k.change(a))
         line += " " + pad(format(k.t("%s against before"), change_text(ch).c_str()), 18);
@@ -155,9 +157,9 @@ std::string report_text(const View& v) {
     if (no_items(c)) out += "  " + std::string(k.t("No answers in the period.")) + "\n";
     for (const auto& [activity, a] : c.activities) {
       if (a.items.empty()) continue;
-      out += "  " + activity_name(v.lang, activity) + "\n";
+      out += "  " + printable(activity_name(v.lang, activity)) + "\n";
       for (const auto& [item, t] : a.items) {
-        out += "    " + pad(item_name(v.lang, item), 13) + " ";
+        out += "    " + pad(printable(item_name(v.lang, item)), 13) + " ";
         if (!t.days.empty()) out += count_text(k, total(t));
         if (t.games > 0) out += (t.days.empty() ? "" : "  ") + games_text(k, t);
         out += "\n";
@@ -363,7 +365,7 @@ std::string report_html(const View& v) {
     out += "<h2>" + html(k.t("Overview")) + "</h2>\n<table class=\"overview\">\n<thead><tr><th>" +
            html(k.t("child")) + "</th>";
     for (const std::string& a : k.activities)
-      out += "<th>" + html(activity_name(v.lang, a)) + "</th>";
+      out += "<th>" + name_html(activity_name(v.lang, a)) + "</th>";
     out += "</tr></thead>\n<tbody>\n";
     for (const auto& [child, c] : v.gathered.children) {
       bool mark = k.attention(c);
@@ -399,7 +401,7 @@ std::string report_html(const View& v) {
     for (const auto& [activity, a] : c.activities) {
       if (a.items.empty()) continue;
       std::string name = activity_name(v.lang, activity);
-      out += "<section class=\"activity\">\n<h3>" + html(name) + "</h3>\n";
+      out += "<section class=\"activity\">\n<h3>" + name_html(name) + "</h3>\n";
       std::map<long, Count> days;
       for (const auto& [item, t] : a.items)
         for (const auto& [day, n] : t.days) days[day].add(n);
@@ -415,7 +417,7 @@ std::string report_html(const View& v) {
       };
       std::string extra;
       for (const auto& [item, t] : a.items) {
-        std::string level = html(item_name(v.lang, item));
+        std::string level = name_html(item_name(v.lang, item));
         if (!t.days.empty()) out += row(" class=\"item\"", level, "", total(t));
         for (const auto& [day, n] : t.days) out += row("", "", date_of(day), n);
         if (t.games > 0)

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/machine/host_file.h"
+#include "platform/machine/messages.h"
 #include "platform/machine/printable.h"
 #include "platform/record/answer_line.h"
 #include "platform/record/recorder.h"
@@ -25,6 +26,7 @@
 namespace report {
 namespace {
 
+using platform::_;
 using platform::printable;
 
 std::string local_date() {
@@ -35,11 +37,20 @@ std::string local_date() {
 }
 
 // The reader's language: --lang, else the locale's messages.
+// As gettext chooses: LANGUAGE first, unless the locale is C or POSIX.
 Lang reader_lang(const std::string& given) {
   if (!given.empty()) return lang_named(given);
+  std::string locale;
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
-    if (const char* v = std::getenv(var); v != nullptr && *v != '\0') return lang_named(v);
-  return Lang::kEnglish;
+    if (const char* v = std::getenv(var); v != nullptr && *v != '\0') {
+      locale = v;
+      break;
+    }
+  const char* language = std::getenv("LANGUAGE");
+  if (language != nullptr && *language != '\0' && !locale.empty() && locale != "C" &&
+      locale != "POSIX")
+    return lang_named(language);
+  return lang_named(locale);
 }
 
 // Whether two paths name one existing file (by another path or a link too).
@@ -50,16 +61,13 @@ bool same_file(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
-void warn(const std::string& path, const std::string& why) {
-  std::fprintf(stderr, "kalvo: %s: %s\n", printable(path).c_str(), why.c_str());
-}
-
 // Reads one file into the reader; false (said) when it is no record.
 bool read_into(Reader& reader, const std::string& path) {
   std::string why;
   platform::HostFile f(platform::open_for_reading(path, &why));
   if (!f) {
-    warn(path, "cannot read: " + why + "; skipped");
+    std::fprintf(stderr, _("kalvo: %s: cannot read: %s; skipped\n"), printable(path).c_str(),
+                 _(why.c_str()));
     return false;
   }
   reader.begin(path);
@@ -67,10 +75,11 @@ bool read_into(Reader& reader, const std::string& path) {
   for (std::size_t n; reader.wants_more() && (n = std::fread(buf, 1, sizeof buf, f.get())) > 0;)
     reader.feed(std::string_view(buf, n));
   if (std::ferror(f.get()))
-    warn(path, std::string("cannot read the whole file: ") + std::strerror(errno));
+    std::fprintf(stderr, _("kalvo: %s: cannot read the whole file: %s\n"), printable(path).c_str(),
+                 std::strerror(errno));
   if (reader.end()) return true;
-  std::fprintf(stderr, "kalvo: %s; skipped\n",
-               printable(reader.gathered().warnings.back()).c_str());
+  std::fprintf(stderr, _("kalvo: %s: %s; skipped\n"), printable(path).c_str(),
+               _(reader.why().c_str()));
   return false;
 }
 
@@ -89,7 +98,7 @@ int run_report(const platform::CommandLine& o) {
   const std::string today = local_date();
   auto period = period_of(o.from, o.to, o.days, today, why);
   if (!period) {
-    std::fprintf(stderr, "kalvo: bad %s (want a date YYYY-MM-DD, --from before --to)\n",
+    std::fprintf(stderr, _("kalvo: bad period: %s (want dates YYYY-MM-DD, --from before --to)\n"),
                  printable(why).c_str());
     return 2;
   }
@@ -98,18 +107,19 @@ int run_report(const platform::CommandLine& o) {
   if (!o.html.empty()) outputs.emplace_back("--html", o.html);
   if (!o.csv.empty()) outputs.emplace_back("--csv", o.csv);
   if (outputs.size() == 2 && same_file(o.html, o.csv)) {
-    std::fprintf(stderr, "kalvo: --html and --csv name one file, %s\n", printable(o.csv).c_str());
+    std::fprintf(stderr, _("kalvo: --html and --csv name one file, %s\n"),
+                 printable(o.csv).c_str());
     return 2;
   }
   for (const auto& [option, out] : outputs) {
     for (const std::string& path : files)
       if (same_file(out, path)) {
-        std::fprintf(stderr, "kalvo: %s %s would overwrite the record %s\n", option,
+        std::fprintf(stderr, _("kalvo: %s %s would overwrite the record %s\n"), option,
                      printable(out).c_str(), printable(path).c_str());
         return 2;
       }
     if (std::string no = refuse_output(out); !no.empty()) {
-      std::fprintf(stderr, "kalvo: %s %s: %s\n", option, printable(out).c_str(), no.c_str());
+      std::fprintf(stderr, _("kalvo: %s %s: %s\n"), option, printable(out).c_str(), _(no.c_str()));
       return 2;
     }
   }
@@ -125,7 +135,7 @@ int run_report(const platform::CommandLine& o) {
   bool any = false;
   for (const std::string& path : distinct) any = read_into(reader, path) || any;
   if (!any && !distinct.empty()) {
-    std::fprintf(stderr, "kalvo: no record of answers could be read\n");
+    std::fputs(_("kalvo: no record of answers could be read\n"), stderr);
     return 1;
   }
   View view{reader.gathered(), *period, std::min(period->last, *day_number(today)),
@@ -137,7 +147,7 @@ int run_report(const platform::CommandLine& o) {
   for (const auto& [option, out] : outputs) {
     std::string text = std::string(option) == "--html" ? report_html(view) : report_csv(view);
     if (std::string no = write_output(out, text); !no.empty()) {
-      std::fprintf(stderr, "kalvo: cannot write %s: %s\n", printable(out).c_str(), no.c_str());
+      std::fprintf(stderr, _("kalvo: cannot write %s: %s\n"), printable(out).c_str(), no.c_str());
       return 1;
     }
   }

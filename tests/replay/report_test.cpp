@@ -229,7 +229,7 @@ TEST(Report, PageHoldsOneChartPerActivityAndLoadsNothing) {
             "chart addition-practice\nchart column-addition\nchart relations-sums\n"
             "chart quick-game\n");
   std::string html = replay::read_file(page);
-  EXPECT_NE(html.find("<h3>חיבור</h3>"), std::string::npos);
+  EXPECT_NE(html.find("<h3><bdi>חיבור</bdi></h3>"), std::string::npos);
   EXPECT_NE(html.find("<li><bdi dir=\"ltr\">4+4=</bdi> (1)</li>"), std::string::npos);
 }
 
@@ -284,6 +284,54 @@ TEST(Report, PageThatWouldReplaceARecordIsRefused) {
     EXPECT_EQ(run.exit_code, 2) << out;
     EXPECT_NE(run.err.find("would overwrite the record"), std::string::npos) << run.err;
     EXPECT_EQ(replay::read_file(dir + "/a.tsv"), replay::read_file(kFixtures + "class-a.tsv"));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A record made by hand or on another device may hold direction overrides
+// and controls: on the terminal they are escaped, in the page they stay
+// text, isolated.
+TEST(Report, OverridesInARecordAreEscapedOnTheTerminal) {
+  std::string dir = replay::make_temp_dir();
+  std::ofstream(dir + "/odd.tsv") << "# kalvo answers, format 1\n"
+                                     "2026-12-20\t10:00:00\t\u202Eanad\taddition-practice\tup-to-"
+                                     "9\t1+1=\x1b[31m\t2\t3\twrong\t1.0\n";
+  replay::Run run = report({"--lang", "en", dir + "/odd.tsv"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out.find("\\u202Eanad"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("1+1=\\x1B[31m (1)"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+  replay::Run page = report({"--lang", "en", "--html", dir + "/odd.html", dir + "/odd.tsv"});
+  EXPECT_EQ(page.exit_code, 0) << page.err;
+  EXPECT_NE(replay::read_file(dir + "/odd.html").find("<bdi>\u202Eanad</bdi>"), std::string::npos);
+}
+
+// The program's own messages in the locale's language, from its catalogue.
+TEST(Report, MessagesInTheLocalesLanguage) {
+  std::string missing = replay::make_temp_dir() + "/none.tsv";
+  replay::Run run = report({missing}, {{"LC_ALL", "C.UTF-8"}, {"LANGUAGE", "he"}});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("kalvo: " + missing + ": אי אפשר לקרוא: "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("kalvo: לא היה אפשר לקרוא אף יומן תשובות\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Report, PeriodsThatCannotBeAreRefused) {
+  for (std::vector<std::string> args : {std::vector<std::string>{"--from", "2026-02-30"},
+                                        {"--to", "20261201"},
+                                        {"--from", "2026-12-20", "--to", "2026-12-10"},
+                                        {"--days", "3", "--from", "2026-12-01"}}) {
+    args.push_back(kFixtures + "class-a.tsv");
+    replay::Run run = report(args);
+    EXPECT_EQ(run.exit_code, 2) << args[0] << " " << args[1];
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(args[0]), std::string::npos) << run.err;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/machine/messages.h"
 #include "platform/record/answer_line.h"
 
 namespace platform {
@@ -143,13 +144,13 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
   }
   if (!o.report && (o.days > 0 || !o.html.empty() || !o.csv.empty() || !o.from.empty() ||
                     !o.to.empty() || !o.lang.empty()))
-    return bad("--days, --from, --to, --html, --csv and --lang need --report");
-  if (o.days > 0 && !o.from.empty()) return bad("--days and --from cannot be given together");
+    return bad(_("--days, --from, --to, --html, --csv and --lang need --report"));
+  if (o.days > 0 && !o.from.empty()) return bad(_("--days and --from cannot be given together"));
   if (o.child) {
     std::string why = record::check_child_name(*o.child);
     if (!why.empty()) return bad(why);
   }
-  if (!o.headless && !o.wav.empty()) return bad("--wav needs --headless");
+  if (!o.headless && !o.wav.empty()) return bad(_("--wav needs --headless"));
   std::error_code ec;  // a path too long to look at is no directory either
   if (!o.data.empty() && !std::filesystem::is_directory(o.data, ec))
     return bad("no data directory " + o.data);
