@@ -4,10 +4,10 @@
 'use strict';
 // Reads the guides as a browser shows them. Each guide's Markdown is
 // rendered to HTML as GitHub renders it (cmark-gfm) and laid out in
-// Chromium; the characters' positions on the line (Range.getClientRects)
-// give the order a reader sees, and the caret a click would place tells
-// whether a sign is drawn mirrored, as brackets and < > are in right-to-left
-// text. Two things must hold:
+// Chromium; the characters' boxes on the line (Range.getBoundingClientRect)
+// give the order a reader sees, and the page's picture shows which way each
+// bracket and < > is drawn (right-to-left text mirrors them). Two things
+// must hold:
 //  - every code span and left-to-right isolate reads as it is written;
 //  - every Hebrew text in "double quotes", which the guides keep for the
 //    program's own words, reads as the screen shows it: it is found, in the
@@ -72,13 +72,16 @@ const pageWords = filesUnder(path.join(tree, 'web'), /\.(js|html)$/).map((f) => 
 
 // Runs in the page: the characters of the code spans, isolates and quotes
 // of the laid-out guide, each as its index among all the page's characters
-// and the middle of its box on the line; and where each sign that a
-// right-to-left text would mirror is drawn on the page.
+// and the middle of its box on the line.
 function measure() {
   const blocks = 'p, li, td, th, h1, h2, h3, h4';
   const all = [];
+  const first = new Map();
   const walk = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
-  for (let n; (n = walk.nextNode());) for (let i = 0; i < n.data.length; i++) all.push({ node: n, i });
+  for (let n; (n = walk.nextNode());) {
+    first.set(n, all.length);
+    for (let i = 0; i < n.data.length; i++) all.push({ node: n, i });
+  }
   function box(k) {
     const r = document.createRange();
     r.setStart(all[k].node, all[k].i);
@@ -87,7 +90,8 @@ function measure() {
   }
   function charsOf(el) {
     const out = [];
-    for (let k = 0; k < all.length; k++) if (el.contains(all[k].node)) out.push(k);
+    const inner = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+    for (let n; (n = inner.nextNode());) for (let i = 0; i < n.data.length; i++) out.push(first.get(n) + i);
     return out;
   }
   const line = (ks) => ks.map((k) => ({ k, c: all[k].node.data[all[k].i], x: box(k).left + box(k).width / 2 }));
@@ -103,7 +107,7 @@ function measure() {
       quotes.push({ text: inner.map((k) => all[k].node.data[all[k].i]).join(''), chars: line(inner) });
     }
   }
-  return { spans, quotes, count: all.length };
+  return { spans, quotes };
 }
 
 // Where the signs are drawn, in page coordinates, once the page wraps its
