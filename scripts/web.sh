@@ -6,7 +6,8 @@
 #   scripts/web.sh         build the page
 #   scripts/web.sh --test  build it and play it through headless Chromium, on a
 #                          desktop, on touch devices of many sizes, and as a
-#                          class shares its devices
+#                          class shares its devices, and read the guides as
+#                          the browser lays them out
 # The libraries it links (SDL, libpng, zlib, AdPlug's OPL emulator) are built
 # once from their Debian source packages into a cache outside this tree:
 # ${KALVO_WEB_CACHE:-~/.cache/kalvo-web}.
@@ -147,6 +148,7 @@ if $test_too; then
   NODE_PATH="$npm_dir/node_modules" node tests/web/rest_test.js build-web/site tests/golden
   NODE_PATH="$npm_dir/node_modules" node tests/web/devices_test.js build-web/site tests/golden build-web/devices-test
   NODE_PATH="$npm_dir/node_modules" node tests/web/class_test.js build-web/site tests/golden build-web/class-test
+  NODE_PATH="$npm_dir/node_modules" node tests/web/guide_test.js build-web/guide-test
 fi
 exit 0
 }
