@@ -14,7 +14,7 @@
 const KalvoProgress = (() => {
   const switchKey = "kalvo.recording";  // "off": nothing is recorded
   const kHoldMs = 2000;
-  const say = kalvoWords.say;
+  const say = (...words) => kalvoWords.say(...words);
   let gathered = [];  // [{ name, text }]: files of other devices
 
   function storage() {
@@ -96,11 +96,10 @@ const KalvoProgress = (() => {
     tell("progress-status", "");
     const child = $("report-child").value;
     const kept = (await kalvoStore.records()).filter((r) => !one || r.child === child);
-    const body = (r) => r.text.split("\n").slice(2).join("\n");
-    if (kept.length === 0 || kept.every((r) => body(r) === "")) return tell("progress-status", say("noAnswers"));
+    if (kept.every((r) => r.lines === "")) return tell("progress-status", say("noAnswers"));
     if (one) return download(fileName(child), kept[0].text);
-    const header = kept[0].text.split("\n").slice(0, 2).join("\n") + "\n";
-    download(`kalvo-${today()}.tsv`, header + kept.map(body).join(""));
+    const header = (kept.find((r) => r.header !== "") || { header: "" }).header;
+    download(`kalvo-${today()}.tsv`, header + kept.map((r) => r.lines).join(""));
   }
 
   // Files of other devices, many at once; read whole, reported as one class.

@@ -164,8 +164,9 @@ const kalvoStore = (() => {
     });
   }
 
-  // Every child's record as the desktop keeps it, [{ child, text }] sorted
-  // by name: the header and the lines, those still waiting included. Old
+  // Every child's record as the desktop keeps it, [{ child, header, lines,
+  // text }] sorted by name: text is the header and the lines, those still
+  // waiting included. Old
   // records that could not move are read where they are.
   async function records() {
     const texts = new Map(), headers = new Map();
@@ -191,7 +192,10 @@ const kalvoStore = (() => {
       if (!headers.has(a.child)) headers.set(a.child, a.header);
       add(a.child, a.line);
     }
-    return [...texts.keys()].sort().map((child) => ({ child, text: (headers.get(child) || '') + texts.get(child) }));
+    return [...texts.keys()].sort().map((child) => {
+      const header = headers.get(child) || '', lines = texts.get(child);
+      return { child, header, lines, text: header + lines };
+    });
   }
 
   // The browser may drop a site's storage when it runs short of space or
