@@ -29,20 +29,21 @@ async function typeKeys(page, keys) {
 }
 
 // From the sound question: one addition of the practice up to 9, answered
-// right or wrong, then back to the main menu.
-async function answerOne(page, tag, right) {
+// right or wrong; then, where `next`, on to the next question.
+async function answerOne(page, tag, right, next = true) {
   await expectScreen(page, 'sound_choice', { tag });
   await typeKeys(page, ['2']);
   await expectScreen(page, 'main_menu', { tag });
   await typeKeys(page, ['3', '2', '1']);
-  await answerNext(page, tag, right);
+  await answerNext(page, tag, right, next);
 }
-async function answerNext(page, tag, right) {
+async function answerNext(page, tag, right, next = true) {
   const q = await waitForBlocks(page, (b) => b.first > 0 && b.second > 0 && b.result === 0, tag + ': question');
   const sum = q.first + q.second;
   await typeKeys(page, [...String(right ? sum : sum + 1), 'Enter']);
   await waitForBlocks(page, (b) => b.result > 0, tag + ': answer');
-  await typeKeys(page, ['Enter']);
+  if (next) await typeKeys(page, ['Enter']);
+
 }
 
 // The page's records by child: { name: [lines] }.
@@ -133,13 +134,23 @@ async function classOnOneDevice(browser, origin) {
   if ((await page.evaluate(() => document.body.dataset.state)) !== 'loading')
     fail(`${tag}: the program started before a name was chosen`);
   await page.getByRole('button', { name: 'דנה', exact: true }).click();
-  await answerOne(page, tag, true);
+  await answerOne(page, tag, true, false);
 
-  // Asked again at the next start.
+  // Asked again at "start again", the last child first; the arrows and
+  // Enter choose too (the next name is to the left).
+  await typeKeys(page, ['Escape', 'Escape']);
+  await expectScreen(page, 'main_menu', { tag });
+  await typeKeys(page, ['Escape']);
+  await page.waitForFunction(() => document.body.dataset.state === 'ended', null, { timeout: 10000 });
+  await page.click('#again');
+  await choiceShown(page);
+  same(`${tag}: the name focused at the start`, await page.evaluate(() => document.activeElement.textContent), 'דנה');
+  await typeKeys(page, ['ArrowLeft']);
+  await typeKeys(page, ['Enter']);
+  await answerOne(page, tag, false);
+  // And again at a reload.
   await page.reload();
   await choiceShown(page);
-  await page.getByRole('button', { name: 'Yossi', exact: true }).click();
-  await answerOne(page, tag, false);
   const records = await kept(page);
   same(`${tag}: the children recorded`, Object.keys(records), ['Yossi', 'דנה']);
   same(`${tag}: דנה's answer`, records['דנה'].map((l) => l.split('\t')[8]), ['right']);
@@ -198,6 +209,11 @@ async function otherDevice(browser, origin, stats, classFile) {
   same(`${tag}: the moved record after a reload`, ((await kept(page)).older || []).length, 2);
 
   await openCorner(page);
+  // A class list from a file, as a spreadsheet saves it.
+  await page.setInputFiles('#class-file', [{ name: 'class.txt', mimeType: 'text/plain',
+                                              buffer: Buffer.from('\uFEFFDana\r\nYossi\r\n\r\n') }]);
+  await page.waitForFunction(() => /\b2\b/.test(document.getElementById('class-status').textContent));
+  same(`${tag}: the list loaded from a file`, await page.evaluate(() => kalvoChild.ownList()), 'Dana\nYossi\n');
   const file = { name: 'kalvo-class.tsv', mimeType: 'text/tab-separated-values', buffer: Buffer.from(classFile.text) };
   await page.setInputFiles('#gather-files', [file]);
   await page.waitForFunction(() => document.getElementById('gathered').textContent !== '');
