@@ -79,6 +79,11 @@ void Reader::feed(std::string_view bytes) {
     auto nl = bytes.find('\n');
     std::string_view piece = bytes.substr(0, nl);
     bytes = nl == std::string_view::npos ? std::string_view() : bytes.substr(nl + 1);
+    if (partial_.empty() && !overlong_ && nl != std::string_view::npos &&
+        piece.size() <= kLongestLine) {
+      line(piece);  // a whole line in this piece: read where it lies
+      continue;
+    }
     if (partial_.size() + piece.size() > kLongestLine) {
       overlong_ = true;
       partial_.clear();
@@ -86,16 +91,22 @@ void Reader::feed(std::string_view bytes) {
       partial_.append(piece);
     }
     if (nl == std::string_view::npos) return;
-    if (overlong_) {
-      if (state_ == State::kRecord)
-        ++g_.damaged;
-      else
-        line("");  // a first line that long is no header
-    } else {
+    if (overlong_)
+      overlong();
+    else
       line(partial_);
-    }
     partial_.clear();
     overlong_ = false;
+  }
+}
+
+// A line longer than any answer's: damaged, or, first, no header at all.
+void Reader::overlong() {
+  if (state_ == State::kRecord) {
+    ++g_.damaged;
+  } else if (state_ == State::kStart) {
+    state_ = State::kRefused;
+    why_ = N_("not a KALVO record of answers");
   }
 }
 
@@ -157,10 +168,11 @@ void Reader::answer(std::string_view text) {
 }
 
 bool Reader::end() {
-  if (state_ != State::kRefused && !partial_.empty() && !overlong_)
+  // The last line, without its newline (a file saved so, or cut short).
+  if (overlong_)
+    overlong();
+  else if (!partial_.empty() && state_ != State::kRefused)
     line(partial_);
-  else if (overlong_ && state_ == State::kRecord)
-    ++g_.damaged;
   partial_.clear();
   if (state_ == State::kRefused) {
     g_.warnings.push_back(name_ + ": " + why_);

@@ -93,6 +93,7 @@ class Reader {
  private:
   enum class State { kStart, kRecord, kRefused };
   void line(std::string_view text);
+  void overlong();
   void answer(std::string_view text);
 
   std::optional<std::string> child_;

@@ -179,6 +179,7 @@ TEST(Report, InputsThatAreNoRecordAreSkippedUnlessNothingIsLeft) {
   std::ofstream(dir + "/other.tsv") << "name\tscore\n";
   std::ofstream(dir + "/newer.tsv") << "# kalvo answers, format 2\n";
   std::ofstream(dir + "/empty.tsv");
+  std::ofstream(dir + "/long.tsv") << std::string(100000, 'x');
   ASSERT_EQ(mkfifo((dir + "/pipe.tsv").c_str(), 0600), 0);
   struct Case {
     std::string file, error;
@@ -186,7 +187,8 @@ TEST(Report, InputsThatAreNoRecordAreSkippedUnlessNothingIsLeft) {
   for (const Case& c : {Case{dir + "/missing.tsv", "cannot read"},
                         Case{dir + "/other.tsv", "not a KALVO record of answers"},
                         Case{dir + "/newer.tsv", "newer format"}, Case{dir, "cannot read"},
-                        Case{dir + "/pipe.tsv", "not a regular file"}}) {
+                        Case{dir + "/pipe.tsv", "not a regular file"},
+                        Case{dir + "/long.tsv", "not a KALVO record of answers"}}) {
     replay::Run run = report({"--lang", "en", kFixtures + "class-a.tsv", c.file});
     EXPECT_EQ(run.exit_code, 0) << c.file;
     EXPECT_NE(run.err.find(c.file), std::string::npos) << run.err;
