@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "platform/record/answer_line.h"
 
@@ -52,6 +53,26 @@ bool parse_clock(const std::string& s, Micros& out) {
   return true;
 }
 
+constexpr long kMostDays = 100000;
+
+// What --report takes besides its files; --help and --version anywhere.
+const std::string kReportOptions[] = {"--report", "--child", "--days",
+                                      "--html",   "--help",  "--version"};
+
+// The program reads its first parameter as a switch: /B (the sound card's
+// port, 220h unless it reads /B2x0 with x from 1 to 6) or /S (the
+// speaker); it looks at the first characters only, and reads no other
+// parameter. Anything else would be ignored without a word.
+std::string check_dos_switch(const std::vector<std::string>& operands) {
+  if (operands.empty()) return {};
+  const std::string& first = operands[0];
+  const bool sound_switch = first.size() >= 2 && first[0] == '/' &&
+                            std::string_view("BbSs").find(first[1]) != std::string_view::npos;
+  if (!sound_switch) return "unknown switch " + first + " (want /B2x0 or /S)";
+  if (operands.size() > 1) return "one switch only: " + operands[1] + " follows " + first;
+  return {};
+}
+
 }  // namespace
 
 CommandLineVerdict parse_command_line(const std::vector<std::string>& args, CommandLine& o,
@@ -61,6 +82,7 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
     error = why;
     return CommandLineVerdict::kBad;
   };
+  std::vector<std::string> given;  // the options, in order
   // Asking for help never meets an error, wherever it stands.
   if (std::find(args.begin(), args.end(), "--help") != args.end()) return CommandLineVerdict::kHelp;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -84,6 +106,7 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
       v = args[++i];
       return true;
     };
+    if (arg.rfind("--", 0) == 0) given.push_back(arg);
     std::string v;
     const bool takes_value = arg == "--keys" || arg == "--shot-dir" || arg == "--trace" ||
                              arg == "--wav" || arg == "--opl" || arg == "--data" ||
@@ -123,8 +146,9 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
     } else if (arg == "--days") {
       char* end = nullptr;
       long days = std::strtol(v.c_str(), &end, 10);
-      if (*end != '\0' || days < 1 || days > 100000)
-        return bad("bad --days " + v + " (want a number of days, 1 or more)");
+      if (*end != '\0' || days < 1 || days > kMostDays)
+        return bad("bad --days " + v + " (want a number of days from 1 to " +
+                   std::to_string(kMostDays) + ")");
       o.days = static_cast<int>(days);
     } else if (arg.size() > 1 && arg[0] == '-') {
       return bad("unknown option " + arg);
@@ -134,6 +158,17 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
     }
   }
   if (!o.report && (o.days > 0 || !o.html.empty())) return bad("--days and --html need --report");
+  if (o.report) {
+    // The report opens no window and runs no program: what only a run
+    // takes would be ignored without a word.
+    for (const std::string& option : given)
+      if (std::find(std::begin(kReportOptions), std::end(kReportOptions), option) ==
+          std::end(kReportOptions))
+        return bad(option + " is no option of --report");
+  } else {
+    std::string why = check_dos_switch(o.operands);
+    if (!why.empty()) return bad(why);
+  }
   if (o.child) {
     std::string why = record::check_child_name(*o.child);
     if (!why.empty()) return bad(why);
