@@ -67,6 +67,16 @@ void give_up(const std::string& why) {
   close_file();
 }
 
+// A full disk may have room again at the next answer: one warning, and the
+// next answers try again. Any other fault drops the record for the run.
+bool cannot_write(int err) {
+  if (err != ENOSPC && err != EDQUOT) return give_up(std::strerror(err)), false;
+  if (!g.write_failing) warn(std::strerror(err), "play goes on, and the next answers try again");
+  g.write_failing = true;
+  close_file();
+  return false;
+}
+
 // One write() a line: O_APPEND puts it whole at the end, even with another
 // program appending to the same file. A write cut short (a full disk, a
 // file size limit) leaves part of the line, and no errno: the part is cut
@@ -159,7 +169,7 @@ bool open_file() {
   const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
   g.fd = ::open(g.path.c_str(), flags);
   if (g.fd < 0 && errno == ENOENT) {
-    if (!create_with_header(g.path)) return give_up(std::strerror(errno)), false;
+    if (!create_with_header(g.path)) return cannot_write(errno);
     g.fd = ::open(g.path.c_str(), flags);
   }
   // ENXIO: a FIFO that no program reads.
@@ -173,7 +183,7 @@ bool open_file() {
   if (std::string why = not_a_record(g.path); !why.empty()) return give_up(why), false;
   // A file emptied by hand gets its header again; a line cut short by a
   // crash is ended, so that it does not swallow the next one.
-  if (st.st_size == 0 && !write_all(g.fd, kHeader)) return give_up(std::strerror(errno)), false;
+  if (st.st_size == 0 && !write_all(g.fd, kHeader)) return cannot_write(errno);
   if (st.st_size > 0) {
     char last = '\n';
     int rd = ::open(g.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -181,7 +191,7 @@ bool open_file() {
       if (::pread(rd, &last, 1, st.st_size - 1) != 1) last = '\n';
       ::close(rd);
     }
-    if (last != '\n' && !write_all(g.fd, "\n")) return give_up(std::strerror(errno)), false;
+    if (last != '\n' && !write_all(g.fd, "\n")) return cannot_write(errno);
   }
   return true;
 }
@@ -317,8 +327,9 @@ void answer_judged(Micros now, const Judged& j) {
   if (g.where != Where::kFile) return;
   follow_the_name();
   if (!open_file()) return;
-  // A full disk may have room again at the next answer.
   if (int err = append(g.fd, line); err != 0) {
+    // The open file is kept: a full disk may have room again. Any other
+    // fault, too, is tried again at the next answer, after one warning.
     if (!g.write_failing) warn(std::strerror(err), "play goes on, and the next answers try again");
     g.write_failing = true;
     return;
