@@ -55,6 +55,15 @@ bool parse_clock(const std::string& s, Micros& out) {
 
 constexpr long kMostDays = 100000;
 
+// In a browser page the command line is the page's query string, and a link
+// may bring words of its own (a campaign's tags, a school portal's): the
+// program reads its switch among them as it always did.
+#ifdef __EMSCRIPTEN__
+constexpr bool kFromALink = true;
+#else
+constexpr bool kFromALink = false;
+#endif
+
 // What --report takes besides its files; --help and --version anywhere.
 const std::string kReportOptions[] = {"--report", "--child", "--days",
                                       "--html",   "--help",  "--version"};
@@ -165,7 +174,7 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
       if (std::find(std::begin(kReportOptions), std::end(kReportOptions), option) ==
           std::end(kReportOptions))
         return bad(option + " is no option of --report");
-  } else {
+  } else if (!kFromALink) {
     std::string why = check_dos_switch(o.operands);
     if (!why.empty()) return bad(why);
   }
