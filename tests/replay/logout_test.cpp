@@ -114,7 +114,9 @@ TEST(Logout, EveryOrderOfDisplayEndAndStopSignalEndsTheRunWithZero) {
 
   const auto started = Clock::now();
   std::atomic<std::size_t> next{0};
-  const unsigned workers = std::clamp(std::thread::hardware_concurrency() / 2, 2u, 10u);
+  // A try mostly waits (for its server, for the program's first screen), so
+  // even a small machine runs ten at once.
+  const unsigned workers = 10;
   std::vector<std::thread> pool;
   for (unsigned w = 0; w < workers; ++w)
     pool.emplace_back([&] {
