@@ -32,7 +32,22 @@ TEST(AnswerLine, FieldsAreEscaped) {
   }
 }
 
-TEST(AnswerLine, ChildNamesBecomeFileNamesInTheirFolder) {
+// The file's name with every %HH turned back into its byte.
+std::string unescaped(std::string name) {
+  name.resize(name.size() - 4);  // ".tsv"
+  std::string out;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == '%' && i + 2 < name.size()) {
+      out += static_cast<char>(std::stoi(name.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += name[i];
+    }
+  }
+  return out;
+}
+
+TEST(AnswerLine, ChildNamesBecomeReadableFileNamesInTheirFolder) {
   struct Case {
     const char* child;
     const char* file;
@@ -40,13 +55,36 @@ TEST(AnswerLine, ChildNamesBecomeFileNamesInTheirFolder) {
   const Case cases[] = {
       {"dana", "dana.tsv"},
       {"Dana_2-b", "Dana_2-b.tsv"},
+      {"דנה", "דנה.tsv"},
+      {"נועה כהן", "נועה כהן.tsv"},  // an inner blank stays
+      {"שָׁלוֹם", "שָׁלוֹם.tsv"},          // points stay with their letters
+      {"Émile-Zoë", "Émile-Zoë.tsv"},
+      {"Алёна", "Алёна.tsv"},
+      {"a.b", "a.b.tsv"},
       {"..", "%2E%2E.tsv"},
-      {"../../etc/passwd", "%2E%2E%2F%2E%2E%2Fetc%2Fpasswd.tsv"},
+      {"../../etc/passwd", "%2E.%2F..%2Fetc%2Fpasswd.tsv"},
       {".hidden", "%2Ehidden.tsv"},
-      {"a b\t", "a%20b%09.tsv"},
-      {"דנה", "%D7%93%D7%A0%D7%94.tsv"},
+      {"-rf", "%2Drf.tsv"},
+      {" dana", "%20dana.tsv"},
+      {"dana ", "dana%20.tsv"},
+      {"dana.", "dana%2E.tsv"},
+      {"a b\t", "a b%09.tsv"},
+      {"a'b$c`d", "a%27b%24c%60d.tsv"},
+      {"C:\\x*?", "C%3A%5Cx%2A%3F.tsv"},
+      {"50%", "50%25.tsv"},
+      {"\xD7", "%D7.tsv"},                      // not UTF-8
+      {"a\u202Eb", "a%E2%80%AEb.tsv"},          // a turn of direction
+      {"a\u00A0b", "a%C2%A0b.tsv"},             // a blank that is no blank
+      {"\u200F\u05D3", "%E2%80%8F\u05D3.tsv"},  // a direction mark before a letter
   };
-  for (const Case& c : cases) EXPECT_EQ(file_name_for(c.child), c.file) << c.child;
+  for (const Case& c : cases) {
+    EXPECT_EQ(file_name_for(c.child), c.file) << c.child;
+    // Each name has a file of its own.
+    EXPECT_EQ(unescaped(file_name_for(c.child)), c.child);
+  }
+  // Earlier versions' names, still looked for.
+  EXPECT_EQ(legacy_file_name_for("דנה"), "%D7%93%D7%A0%D7%94.tsv");
+  EXPECT_EQ(legacy_file_name_for("Dana_2-b"), "Dana_2-b.tsv");
   EXPECT_EQ(check_child_name(""), "a child's name cannot be empty");
   EXPECT_EQ(check_child_name(std::string(64, 'a')), "");
   EXPECT_NE(check_child_name(std::string(65, 'a')), "");
