@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 namespace {
@@ -47,41 +48,36 @@ std::string unescaped(std::string name) {
   return out;
 }
 
-TEST(AnswerLine, ChildNamesBecomeReadableFileNamesInTheirFolder) {
-  struct Case {
-    const char* child;
-    const char* file;
-  };
-  const Case cases[] = {
-      {"dana", "dana.tsv"},
-      {"Dana_2-b", "Dana_2-b.tsv"},
-      {"דנה", "דנה.tsv"},
-      {"נועה כהן", "נועה כהן.tsv"},  // an inner blank stays
-      {"שָׁלוֹם", "שָׁלוֹם.tsv"},          // points stay with their letters
-      {"Émile-Zoë", "Émile-Zoë.tsv"},
-      {"Алёна", "Алёна.tsv"},
-      {"a.b", "a.b.tsv"},
-      {"..", "%2E%2E.tsv"},
-      {"../../etc/passwd", "%2E.%2F..%2Fetc%2Fpasswd.tsv"},
-      {".hidden", "%2Ehidden.tsv"},
-      {"-rf", "%2Drf.tsv"},
-      {" dana", "%20dana.tsv"},
-      {"dana ", "dana%20.tsv"},
-      {"dana.", "dana%2E.tsv"},
-      {"a b\t", "a b%09.tsv"},
-      {"a'b$c`d", "a%27b%24c%60d.tsv"},
-      {"C:\\x*?", "C%3A%5Cx%2A%3F.tsv"},
-      {"50%", "50%25.tsv"},
-      {"\xD7", "%D7.tsv"},                      // not UTF-8
-      {"a\u202Eb", "a%E2%80%AEb.tsv"},          // a turn of direction
-      {"a\u00A0b", "a%C2%A0b.tsv"},             // a blank that is no blank
-      {"\u200F\u05D3", "%E2%80%8F\u05D3.tsv"},  // a direction mark before a letter
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(file_name_for(c.child), c.file) << c.child;
-    // Each name has a file of its own.
-    EXPECT_EQ(unescaped(file_name_for(c.child)), c.child);
+// The cases of tests/fixtures/record/file_names.txt: a child's name and its
+// file's name a line, tab between them, the name written as the record
+// writes a field (\t, \\, \xHH). The page's copy of the rule is checked
+// against the same cases (tests/web/file_name_test.js).
+std::string field_bytes(std::string_view field) {
+  std::string out;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] != '\\' || i + 1 == field.size()) {
+      out += field[i];
+    } else if (field[++i] == 'x') {
+      out += static_cast<char>(std::stoi(std::string(field.substr(i + 1, 2)), nullptr, 16));
+      i += 2;
+    } else {
+      out += field[i] == 't' ? '\t' : field[i];
+    }
   }
+  return out;
+}
+
+TEST(AnswerLine, ChildNamesBecomeReadableFileNamesInTheirFolder) {
+  std::ifstream cases(KALVO_TEST_FIXTURES "/record/file_names.txt", std::ios::binary);
+  int count = 0;
+  for (std::string line; std::getline(cases, line); ++count) {
+    const std::size_t tab = line.find('\t');
+    const std::string child = field_bytes(line.substr(0, tab)), file = line.substr(tab + 1);
+    EXPECT_EQ(file_name_for(child), file) << line;
+    // Each name has a file of its own.
+    EXPECT_EQ(unescaped(file_name_for(child)), child) << line;
+  }
+  EXPECT_GT(count, 20);
   // Earlier versions' names, still looked for.
   EXPECT_EQ(legacy_file_name_for("דנה"), "%D7%93%D7%A0%D7%94.tsv");
   EXPECT_EQ(legacy_file_name_for("Dana_2-b"), "Dana_2-b.tsv");
