@@ -17,16 +17,18 @@
 #include "platform/machine/data_folder.h"
 #include "platform/machine/keyscript.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/messages.h"
 #include "platform/machine/output_clash.h"
 #include "platform/machine/printable.h"
 #include "platform/machine/script_player.h"
 #include "platform/machine/stop_signals.h"
 #include "platform/machine/trace.h"
 #include "platform/mixer/audio.h"
-#include "platform/record/report_run.h"
+#include "platform/record/record_choice.h"
 #include "platform/timer/pit.h"
 #include "platform/units/doshandles.h"
 #include "platform/units/runtime.h"
+#include "report/report_run.h"
 #include "shell/main_block.h"
 
 namespace {
@@ -52,8 +54,11 @@ void silence(platform::AudioSink& audio, platform::Micros t) {
 
 }  // namespace
 
+using platform::_;
+
 int main(int argc, char** argv) {
   platform::catch_stop_signals();
+  platform::start_messages(platform::locale_places());
   platform::CommandLine o;
   std::string bad;
   switch (platform::parse_command_line({argv + 1, argv + argc}, o, bad)) {
@@ -69,7 +74,7 @@ int main(int argc, char** argv) {
     case platform::CommandLineVerdict::kRun:
       break;
   }
-  if (o.report) return platform::record::run_report(o);
+  if (o.report) return report::run_report(o);
 
   std::vector<platform::ScriptStep> steps;
   if (!o.keys.empty()) {
@@ -104,7 +109,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!o.trace.empty() && !platform::trace_open(o.trace)) {
-    std::fprintf(stderr, "kalvo: cannot write the trace %s: %s\n",
+    std::fprintf(stderr, _("kalvo: cannot write the trace %s: %s\n"),
                  platform::printable(o.trace).c_str(), std::strerror(errno));
     return 2;
   }
@@ -125,8 +130,8 @@ int main(int argc, char** argv) {
     backend = platform::make_window_backend(o.opl, error);
     if (backend == nullptr) {
       std::fprintf(stderr,
-                   "kalvo: no display available (%s); run 'kalvo --headless --keys FILE' "
-                   "to use the program without a window\n",
+                   _("kalvo: no display available (%s); run 'kalvo --headless --keys FILE' "
+                     "to use the program without a window\n"),
                    platform::printable(error).c_str());
       return 1;
     }

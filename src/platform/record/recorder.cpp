@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "platform/machine/machine.h"
+#include "platform/machine/messages.h"
 #include "platform/machine/printable.h"
 #include "platform/record/answer_line.h"
 
@@ -53,7 +54,7 @@ void close_file() {
 // One warning, then the record is dropped for the rest of the run.
 void give_up(const std::string& why) {
   if (!g.failed)
-    std::fprintf(stderr, "kalvo: cannot keep the record of answers in %s: %s; play goes on\n",
+    std::fprintf(stderr, _("kalvo: cannot keep the record of answers in %s: %s; play goes on\n"),
                  printable(g.path).c_str(), why.c_str());
   g.failed = true;
   close_file();
