@@ -18,6 +18,7 @@
 
 #include "platform/machine/host_file.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/messages.h"
 #include "platform/machine/printable.h"
 #include "platform/record/answer_line.h"
 
@@ -55,14 +56,20 @@ void close_file() {
   g.fd = -1;
 }
 
-void warn(const std::string& why, const char* then) {
-  std::fprintf(stderr, "kalvo: cannot keep the record of answers in %s: %s; %s\n",
-               printable(g.path).c_str(), why.c_str(), then);
+// `format` has the record's name and the reason, in that order.
+void warn(const char* format, const std::string& why) {
+  std::fprintf(stderr, format, printable(g.path).c_str(), why.c_str());
+}
+
+const char* retry_warning() {
+  return _(
+      "kalvo: cannot keep the record of answers in %s: %s; play goes on, and the next "
+      "answers try again\n");
 }
 
 // One warning, then the record is dropped for the rest of the run.
 void give_up(const std::string& why) {
-  if (!g.failed) warn(why, "play goes on");
+  if (!g.failed) warn(_("kalvo: cannot keep the record of answers in %s: %s; play goes on\n"), why);
   g.failed = true;
   close_file();
 }
@@ -71,7 +78,7 @@ void give_up(const std::string& why) {
 // next answers try again. Any other fault drops the record for the run.
 bool cannot_write(int err) {
   if (err != ENOSPC && err != EDQUOT) return give_up(std::strerror(err)), false;
-  if (!g.write_failing) warn(std::strerror(err), "play goes on, and the next answers try again");
+  if (!g.write_failing) warn(retry_warning(), std::strerror(err));
   g.write_failing = true;
   close_file();
   return false;
@@ -207,8 +214,11 @@ void follow_the_name() {
       ::stat(g.path.c_str(), &named) != 0 || named.st_dev != g.dev || named.st_ino != g.ino;
   if (!gone && !moved) return;
   close_file();
-  std::fprintf(stderr, "kalvo: the record of answers %s was %s; it goes on in a new file\n",
-               printable(g.path).c_str(), gone ? "deleted" : "moved or replaced");
+  std::fprintf(stderr,
+               gone ? _("kalvo: the record of answers %s was deleted; it goes on in a new file\n")
+                    : _("kalvo: the record of answers %s was moved or replaced; it goes on in a "
+                        "new file\n"),
+               printable(g.path).c_str());
 }
 
 // The date and time of an answer.
@@ -229,6 +239,18 @@ void stamp(Micros now, std::string& date, std::string& time) {
   }
   date = date_text(tm);
   time = time_text(tm);
+}
+
+// The child's file in `folder`. A record kept under the name earlier
+// versions gave it goes on in that file, so no child gets a second one.
+[[maybe_unused]] std::string record_file_in(const std::string& folder, const std::string& child) {
+  std::string path = folder + "/" + file_name_for(child);
+  std::string legacy = folder + "/" + legacy_file_name_for(child);
+  struct stat st {};
+  if (legacy != path && ::lstat(path.c_str(), &st) != 0 && errno == ENOENT &&
+      ::lstat(legacy.c_str(), &st) == 0)
+    return legacy;
+  return path;
 }
 
 void start(Where where, const std::string& child, const std::string& path, bool program_time) {
@@ -254,8 +276,8 @@ std::string not_a_record(const std::string& path) {
   if (n <= 0 ||
       std::string_view(first, static_cast<std::size_t>(n)) == std::string(kFormatLine) + "\n")
     return {};
-  return printable(path) + " is not a record of answers (its first line is not \"" +
-         std::string(kFormatLine) + "\")";
+  return message(_("%s is not a record of answers (its first line is not \"%s\")"),
+                 printable(path).c_str(), std::string(kFormatLine).c_str());
 }
 
 void keep_in_file(const std::string& child, const std::string& path, bool program_time) {
@@ -274,7 +296,7 @@ void keep_by_default(const std::string& child) {
 #ifdef __EMSCRIPTEN__
   keep_in_page(child);
 #else
-  keep_in_file(child, state_folder() + "/" + file_name_for(child), false);
+  keep_in_file(child, record_file_in(state_folder(), child), false);
 #endif
 }
 
@@ -282,12 +304,16 @@ std::string state_folder() {
   const char* state = std::getenv("XDG_STATE_HOME");
   // The XDG base directory rules want an absolute path; a relative one is ignored.
   if (state != nullptr && state[0] == '/') return std::string(state) + "/kalvo";
+  return home_folder() + "/.local/state/kalvo";
+}
+
+std::string home_folder() {
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] == '\0') {
     const passwd* pw = ::getpwuid(::geteuid());
     home = pw != nullptr ? pw->pw_dir : "/";
   }
-  return std::string(home) + "/.local/state/kalvo";
+  return home;
 }
 
 std::string login_name() {
@@ -330,7 +356,7 @@ void answer_judged(Micros now, const Judged& j) {
   if (int err = append(g.fd, line); err != 0) {
     // The open file is kept: a full disk may have room again. Any other
     // fault, too, is tried again at the next answer, after one warning.
-    if (!g.write_failing) warn(std::strerror(err), "play goes on, and the next answers try again");
+    if (!g.write_failing) warn(retry_warning(), std::strerror(err));
     g.write_failing = true;
     return;
   }
