@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "choice/choose_child.h"
 #include "platform/machine/backend.h"
+#include "platform/machine/class_list.h"
 #include "platform/machine/command_line.h"
 #include "platform/machine/data_folder.h"
 #include "platform/machine/keyscript.h"
@@ -23,6 +25,7 @@
 #include "platform/machine/trace.h"
 #include "platform/mixer/audio.h"
 #include "platform/record/record_choice.h"
+#include "platform/record/recorder.h"
 #include "platform/timer/pit.h"
 #include "platform/units/doshandles.h"
 #include "platform/units/runtime.h"
@@ -73,7 +76,6 @@ int main(int argc, char** argv) {
       break;
   }
   if (o.report) return report::run_report(o);
-  platform::record::choose_record(o);
 
   std::vector<platform::ScriptStep> steps;
   if (!o.keys.empty()) {
@@ -82,6 +84,17 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "kalvo: %s\n", platform::printable(error).c_str());
       return 2;
     }
+  }
+  std::vector<std::string> class_names, notes;
+  {
+    std::string error;
+    if (!platform::names_to_choose_from(o, class_names, notes, error)) {
+      std::fprintf(stderr, "kalvo: %s\n", platform::printable(error).c_str());
+      if (!o.headless) platform::show_error_box("KALVO", error);
+      return 2;
+    }
+    for (const std::string& note : notes)
+      std::fprintf(stderr, "kalvo: %s\n", platform::printable(note).c_str());
   }
   std::vector<std::string> tried;
   const std::string data_dir = platform::find_data_folder(o.data, platform::data_places(), tried);
@@ -95,6 +108,17 @@ int main(int argc, char** argv) {
   if (std::string clash = platform::output_clash(o, data_dir, steps); !clash.empty()) {
     std::fprintf(stderr, "kalvo: %s\n", platform::printable(clash).c_str());
     return 2;
+  }
+  if (std::string unfit = platform::output_unfit(o, steps); !unfit.empty()) {
+    std::fprintf(stderr, "kalvo: %s\n", platform::printable(unfit).c_str());
+    return 2;
+  }
+  // Another file under the record's name is somebody's own: nothing is added.
+  if (!o.record.empty() && !o.no_record) {
+    if (std::string why = platform::record::not_a_record(o.record); !why.empty()) {
+      std::fprintf(stderr, _("kalvo: --record %s; it is left as it is\n"), why.c_str());
+      return 2;
+    }
   }
   if (!o.trace.empty() && !platform::trace_open(o.trace)) {
     std::fprintf(stderr, _("kalvo: cannot write the trace %s: %s\n"),
@@ -145,6 +169,14 @@ int main(int argc, char** argv) {
 
   int code = 0;
   try {
+    // The child picks their name before the program's first screen; Escape
+    // there ends the run as Escape at the main menu does.
+    if (!class_names.empty()) {
+      std::optional<std::string> chosen = choice::choose_child(class_names);
+      if (!chosen) throw platform::ProgramExit{0};
+      o.child = std::move(chosen);
+    }
+    platform::record::choose_record(o);
     MAIN_BLOCK();
   } catch (const platform::ProgramExit& e) {
     code = e.code;

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -73,10 +74,14 @@ Started start_kalvo(const RunOptions& options) {
     keys << options.keys;
   }
   std::vector<std::string> args = {KALVO_BINARY};
-  if (!options.window) args.push_back("--headless");
-  args.insert(args.end(), {"--keys", run.dir + "/keys.txt", "--shot-dir", run.dir + "/shots",
-                           "--trace", run.dir + "/trace.txt", "--data",
-                           options.data_dir.empty() ? KALVO_DATA_DIR : options.data_dir});
+  // The report runs no program: it takes none of a run's options.
+  const bool report =
+      std::find(options.args.begin(), options.args.end(), "--report") != options.args.end();
+  if (!options.window && !report) args.push_back("--headless");
+  if (!report)
+    args.insert(args.end(), {"--keys", run.dir + "/keys.txt", "--shot-dir", run.dir + "/shots",
+                             "--trace", run.dir + "/trace.txt", "--data",
+                             options.data_dir.empty() ? KALVO_DATA_DIR : options.data_dir});
   if (!options.wav.empty()) {
     args.push_back("--wav");
     args.push_back(run.dir + "/" + options.wav);
@@ -94,6 +99,10 @@ Started start_kalvo(const RunOptions& options) {
   // in the home of whoever runs the tests.
   if (options.env.count("XDG_STATE_HOME") == 0)
     env_strings.push_back("XDG_STATE_HOME=" + run.dir + "/state");
+  // Nor does it read the class list of the computer it runs on.
+  for (const char* config : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"})
+    if (options.env.count(config) == 0)
+      env_strings.push_back(std::string(config) + "=" + run.dir + "/config");
 
   std::vector<char*> argv, envp;
   for (auto& a : args) argv.push_back(a.data());

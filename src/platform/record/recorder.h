@@ -17,6 +17,9 @@ namespace platform::record {
 // the date and time come from program time (from 1980-01-01 at the
 // time of day at the start), as in a headless run; else from the wall clock.
 void keep_in_file(const std::string& child, const std::string& path, bool program_time);
+// Why the existing file `path` must not be appended to, or empty: its first
+// line is not the record's (an empty or missing file may become one).
+std::string not_a_record(const std::string& path);
 // In a browser page: hands each line to the page, which keeps it.
 void keep_in_page(const std::string& child);
 // Nothing is kept (the default).
@@ -27,6 +30,8 @@ void keep_by_default(const std::string& child);
 
 // The folder of the records: $XDG_STATE_HOME/kalvo, else ~/.local/state/kalvo.
 std::string state_folder();
+// $HOME, else the home the user database names.
+std::string home_folder();
 // The login name, for a run without --child ("child" if none is known).
 std::string login_name();
 
