@@ -51,13 +51,8 @@ async function checkRecord(page, sum1, sum2) {
   if (JSON.stringify(charts) !== '["addition-practice"]') fail('the progress view charts ' + charts);
   // The child's level row: level, day, answers, share right, left empty,
   // and the typical time to answer: of two answers, the mean of their
-  // seconds, to the tenth (half a tenth up).
+  // seconds (from the export, below), to the tenth (half a tenth up).
   const cells = await frame.locator('section.child tr.item td').allTextContents();
-  const tenths = answers.map((f) => Math.round(Number(f[9]) * 10));
-  const median = Math.floor((tenths[0] + tenths[1] + 1) / 2);
-  const time = median < 600 ? (median / 10).toFixed(1) : String(Math.floor((median + 5) / 10));
-  if (cells[2] !== '2' || cells[3] !== '50%' || cells[4] !== '0' || cells[5].split(' ')[0] !== time)
-    fail('the progress view shows ' + cells.join(' ') + ', not a typical time of ' + time);
   // Its keys stay in the view; the program sees none of them.
   await typeKeys(page, ['7']);
 
@@ -75,6 +70,11 @@ async function checkRecord(page, sum1, sum2) {
     fail(`the page recorded ${JSON.stringify(fields)}, not ${JSON.stringify(want)}`);
   if (!answers.every((f) => f.length === 10 && /^\d{4}-\d\d-\d\d$/.test(f[0]) && Number(f[9]) > 0))
     fail('recorded lines without their date or seconds: ' + JSON.stringify(answers));
+  const tenths = answers.map((f) => Math.round(Number(f[9]) * 10));
+  const median = Math.floor((tenths[0] + tenths[1] + 1) / 2);
+  const time = median < 600 ? (median / 10).toFixed(1) : String(Math.floor((median + 5) / 10));
+  if (cells[2] !== '2' || cells[3] !== '50%' || cells[4] !== '0' || cells[5].split(' ')[0] !== time)
+    fail('the progress view shows ' + cells.join(' ') + ', not a typical time of ' + time);
   const before = await stored();
 
   await page.click('#progress-record');  // off

@@ -156,7 +156,8 @@ async function launchChromium(extraArgs = []) {
     await browser.close().catch(() => {});
     proc.kill();
     await new Promise((r) => (proc.exitCode !== null ? r() : proc.on('exit', r)));
-    fs.rmSync(profile, { recursive: true, force: true });
+    // A helper process of the browser may still be writing its last files.
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   };
   return { browser, context: browser.contexts()[0], close };
 }
