@@ -7,10 +7,15 @@
 // the page's lines, or, where not even 1x fits, the largest fraction that
 // does. A tall viewport puts the keypad below the screen, a wide one beside
 // it; the keys grow as far as they can without making the screen smaller.
+// Where turning the device would show the screen at least a quarter larger,
+// a hint says so, until the device turns or the hint is closed for good.
 const kalvoLayout = (() => {
   const body = document.body;
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('canvas');
+  const hint = document.getElementById('turn-hint');
+  const kHintClosed = 'kalvo.turnHint';
+  const kHintGain = 1.25;
   const kGap = 6, kPad = 8, kColumns = 5;
   const kKeySizes = [80, 72, 64, 56, 48];  // largest first; 48 is the least a finger needs
   const kMaxKeyWidth = 96;
@@ -32,7 +37,42 @@ const kalvoLayout = (() => {
   // The lines and the keys are too tall for the viewport (the widths are the layout's own).
   const overflowing = () => body.scrollHeight > body.clientHeight;
 
+  // The scale the screen would have in the viewport turned: the page's lines
+  // keep their height, the keys go beside or below as they would there, at
+  // the size that gives the largest screen.
+  function turnedScale() {
+    const w = window.innerHeight, h = window.innerWidth;
+    const lines = document.querySelector('header').offsetHeight + document.querySelector('footer').offsetHeight;
+    if (!body.classList.contains('keys')) return scaleIn(w, h - lines);
+    const padHeight = (key) => 4 * key + 3 * kGap + 2 * kPad;
+    let best = 0;
+    for (const key of kKeySizes) {
+      const scale = w > h ? (lines + padHeight(key) <= h ? scaleIn(w - kColumns * key - (kColumns - 1) * kGap - 2 * kPad, h) : 0)
+                          : scaleIn(w, h - lines - padHeight(key));
+      best = Math.max(best, scale);
+    }
+    return best;
+  }
+
+  let closed = false;
+  function hintClosed() {
+    if (closed) return true;
+    try {
+      return localStorage.getItem(kHintClosed) === 'closed';
+    } catch (e) {
+      return false;  // storage may be off
+    }
+  }
+
   function fit() {
+    hint.hidden = true;
+    place();
+    if (hintClosed() || turnedScale() < kHintGain * Number(body.dataset.scale)) return;
+    hint.hidden = false;
+    place();
+  }
+
+  function place() {
     const keys = body.classList.contains('keys');
     const beside = keys && window.innerWidth > window.innerHeight;
     body.classList.toggle('keys-below', keys && !beside);
@@ -51,6 +91,20 @@ const kalvoLayout = (() => {
     canvas.style.height = 480 * scale + 'px';
     body.dataset.scale = String(scale);
   }
+
+  const close = document.getElementById('turn-hint-close');
+  close.setAttribute('aria-label', kalvoWords.say('turnClose'));
+  close.addEventListener('pointerdown', (e) => e.preventDefault());  // Enter still goes to the program
+  close.addEventListener('click', () => {
+    closed = true;
+    try {
+      localStorage.setItem(kHintClosed, 'closed');
+    } catch (e) {
+      // Not kept: closed for this visit only.
+    }
+    hint.hidden = true;
+    place();
+  });
 
   window.addEventListener('resize', fit);
   // Some browsers report the turned size only after the event.
