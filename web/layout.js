@@ -16,7 +16,7 @@ const kalvoLayout = (() => {
   const hint = document.getElementById('turn-hint');
   const kHintClosed = 'kalvo.turnHint';
   const kHintGain = 1.25;
-  const kGap = 6, kPad = 8, kColumns = 5;
+  const kGap = 6, kPad = 8, kColumns = 5, kRows = 4;
   const kKeySizes = [80, 72, 64, 56, 48];  // largest first; 48 is the least a finger needs
   const kMaxKeyWidth = 96;
 
@@ -26,12 +26,15 @@ const kalvoLayout = (() => {
     return s >= 1 ? Math.floor(s) : Math.floor(160 * s) / 160;
   }
 
+  // The width of the keys beside the screen, as square keys of `key` px.
+  const sideWidth = (key) => kColumns * key + (kColumns - 1) * kGap + 2 * kPad;
+
   function setKeySize(height, beside) {
     const across = Math.floor((window.innerWidth - 2 * kPad - (kColumns - 1) * kGap) / kColumns);
     const width = beside ? height : Math.max(48, Math.min(kMaxKeyWidth, across));
     body.style.setProperty('--key-w', width + 'px');
     body.style.setProperty('--key-h', height + 'px');
-    body.style.setProperty('--side', kColumns * width + (kColumns - 1) * kGap + 2 * kPad + 'px');
+    body.style.setProperty('--side', sideWidth(width) + 'px');
   }
 
   // The lines and the keys are too tall for the viewport (the widths are the layout's own).
@@ -44,12 +47,11 @@ const kalvoLayout = (() => {
     const w = window.innerHeight, h = window.innerWidth;
     const lines = document.querySelector('header').offsetHeight + document.querySelector('footer').offsetHeight;
     if (!body.classList.contains('keys')) return scaleIn(w, h - lines);
-    const padHeight = (key) => 4 * key + 3 * kGap + 2 * kPad;
+    const padHeight = (key) => kRows * key + (kRows - 1) * kGap + 2 * kPad;
     let best = 0;
     for (const key of kKeySizes) {
-      const scale = w > h ? (lines + padHeight(key) <= h ? scaleIn(w - kColumns * key - (kColumns - 1) * kGap - 2 * kPad, h) : 0)
-                          : scaleIn(w, h - lines - padHeight(key));
-      best = Math.max(best, scale);
+      if (w <= h) best = Math.max(best, scaleIn(w, h - lines - padHeight(key)));
+      else if (lines + padHeight(key) <= h) best = Math.max(best, scaleIn(w - sideWidth(key), h));
     }
     return best;
   }
@@ -67,7 +69,10 @@ const kalvoLayout = (() => {
   function fit() {
     hint.hidden = true;
     place();
-    if (hintClosed() || turnedScale() < kHintGain * Number(body.dataset.scale)) return;
+    // Only a device held in the hand turns: one with a touch screen.
+    if (hintClosed() || !matchMedia('(any-pointer: coarse)').matches ||
+        turnedScale() < kHintGain * Number(body.dataset.scale))
+      return;
     hint.hidden = false;
     place();
   }

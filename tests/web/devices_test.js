@@ -477,6 +477,10 @@ async function desktop(browser, url) {
     await page.getByRole('button', { name: 'Keys' }).click();
     L = await layout(page);
     figures.push(`desktop with its keys: ${checkLayout(tag, L, [640, 480])}`);
+    // A window as narrow as an upright phone: a desktop does not turn.
+    await turn(page, 390, 844);
+    if ((await layout(page)).hint) fail(`${tag}: a narrow desktop window shows the hint to turn`);
+    await turn(page, viewport.width, viewport.height);
     await checkManifest(page, context, 'en', 'arithmetic');
 
     await key(page, '2').click();
