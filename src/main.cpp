@@ -10,21 +10,25 @@
 #include <string>
 #include <vector>
 
+#include "choice/choose_child.h"
 #include "platform/machine/backend.h"
+#include "platform/machine/class_list.h"
 #include "platform/machine/command_line.h"
 #include "platform/machine/data_folder.h"
 #include "platform/machine/keyscript.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/messages.h"
 #include "platform/machine/output_clash.h"
 #include "platform/machine/printable.h"
 #include "platform/machine/script_player.h"
 #include "platform/machine/stop_signals.h"
 #include "platform/machine/trace.h"
 #include "platform/mixer/audio.h"
-#include "platform/record/report_run.h"
+#include "platform/record/record_choice.h"
 #include "platform/timer/pit.h"
 #include "platform/units/doshandles.h"
 #include "platform/units/runtime.h"
+#include "report/report_run.h"
 #include "shell/main_block.h"
 
 namespace {
@@ -50,8 +54,11 @@ void silence(platform::AudioSink& audio, platform::Micros t) {
 
 }  // namespace
 
+using platform::_;
+
 int main(int argc, char** argv) {
   platform::catch_stop_signals();
+  platform::start_messages(platform::locale_places());
   platform::CommandLine o;
   std::string bad;
   switch (platform::parse_command_line({argv + 1, argv + argc}, o, bad)) {
@@ -67,8 +74,7 @@ int main(int argc, char** argv) {
     case platform::CommandLineVerdict::kRun:
       break;
   }
-  if (o.report) return platform::record::run_report(o);
-  platform::record::choose_record(o);
+  if (o.report) return report::run_report(o);
 
   std::vector<platform::ScriptStep> steps;
   if (!o.keys.empty()) {
@@ -77,6 +83,17 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "kalvo: %s\n", platform::printable(error).c_str());
       return 2;
     }
+  }
+  std::vector<std::string> class_names, notes;
+  {
+    std::string error;
+    if (!platform::names_to_choose_from(o, class_names, notes, error)) {
+      std::fprintf(stderr, "kalvo: %s\n", platform::printable(error).c_str());
+      if (!o.headless) platform::show_error_box("KALVO", error);
+      return 2;
+    }
+    for (const std::string& note : notes)
+      std::fprintf(stderr, "kalvo: %s\n", platform::printable(note).c_str());
   }
   std::vector<std::string> tried;
   const std::string data_dir = platform::find_data_folder(o.data, platform::data_places(), tried);
@@ -92,7 +109,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!o.trace.empty() && !platform::trace_open(o.trace)) {
-    std::fprintf(stderr, "kalvo: cannot write the trace %s: %s\n",
+    std::fprintf(stderr, _("kalvo: cannot write the trace %s: %s\n"),
                  platform::printable(o.trace).c_str(), std::strerror(errno));
     return 2;
   }
@@ -113,8 +130,8 @@ int main(int argc, char** argv) {
     backend = platform::make_window_backend(o.opl, error);
     if (backend == nullptr) {
       std::fprintf(stderr,
-                   "kalvo: no display available (%s); run 'kalvo --headless --keys FILE' "
-                   "to use the program without a window\n",
+                   _("kalvo: no display available (%s); run 'kalvo --headless --keys FILE' "
+                     "to use the program without a window\n"),
                    platform::printable(error).c_str());
       return 1;
     }
@@ -140,6 +157,14 @@ int main(int argc, char** argv) {
 
   int code = 0;
   try {
+    // The child picks their name before the program's first screen; Escape
+    // there ends the run as Escape at the main menu does.
+    if (!class_names.empty()) {
+      std::optional<std::string> chosen = choice::choose_child(class_names);
+      if (!chosen) throw platform::ProgramExit{0};
+      o.child = std::move(chosen);
+    }
+    platform::record::choose_record(o);
     MAIN_BLOCK();
   } catch (const platform::ProgramExit& e) {
     code = e.code;

@@ -13,7 +13,6 @@ const KalvoProgress = (() => {
   let child = "child";
   let keptAs = null;  // the name the program keeps the record under
   let warned = false;
-  let reportModule = null;
 
   function storage() {
     try { return window.localStorage; } catch (e) { return null; }
@@ -48,34 +47,48 @@ const KalvoProgress = (() => {
     }
   }
 
-  // The desktop's file name: letters, digits, - and _ stay, the rest %HH.
-  function fileName(name) {
-    let out = "";
-    for (const b of new TextEncoder().encode(name)) {
-      const c = String.fromCharCode(b);
-      out += /[A-Za-z0-9_-]/.test(c) ? c : "%" + b.toString(16).toUpperCase().padStart(2, "0");
+  // The desktop's file name (file_name_for in src/platform/record/
+  // answer_line.cpp): letters of any script, digits, marks and inner blanks
+  // stay; '/', '\\', the signs a shell reads as its own, '%', control and
+  // invisible characters, and a leading dot, dash or blank or a trailing
+  // blank or dot become %HH, byte by byte.
+  const escapedSigns = "/\\:*?\"<>|%$`'!&;()[]{}#~^";
+  const invisible = [
+    [0x00a0, 0x00a0], [0x00ad, 0x00ad], [0x034f, 0x034f], [0x061c, 0x061c], [0x115f, 0x1160],
+    [0x1680, 0x1680], [0x17b4, 0x17b5], [0x180b, 0x180f], [0x2000, 0x200f], [0x2028, 0x202f],
+    [0x205f, 0x206f], [0x3000, 0x3000], [0x3164, 0x3164], [0xfe00, 0xfe0f], [0xfeff, 0xfeff],
+    [0xffa0, 0xffa0], [0xfff0, 0xffff], [0xe0000, 0xe0fff],
+  ];
+  function keptInFileName(ch, first, last) {
+    const cp = ch.codePointAt(0);
+    if (cp < 0x20 || cp === 0x7f || (cp >= 0x80 && cp <= 0x9f)) return false;
+    if (cp < 0x80) {
+      if (escapedSigns.includes(ch)) return false;
+      if (first && (ch === "." || ch === "-" || ch === " ")) return false;
+      return !(last && (ch === " " || ch === "."));
     }
+    // A lone surrogate is no character: TextEncoder makes it U+FFFD, escaped.
+    if (cp >= 0xd800 && cp <= 0xdfff) return false;
+    return !invisible.some(([a, b]) => cp >= a && cp <= b);
+  }
+  function fileName(name) {
+    const chars = Array.from(name);
+    let out = "";
+    chars.forEach((ch, i) => {
+      if (keptInFileName(ch, i === 0, i === chars.length - 1)) return void (out += ch);
+      for (const b of new TextEncoder().encode(ch))
+        out += "%" + b.toString(16).toUpperCase().padStart(2, "0");
+    });
     return out + ".tsv";
   }
 
+  // Each child's kept record, as one file of the report.
   function allRecords() {
     const s = storage();
-    if (s == null) return "";
+    if (s == null) return [];
     const keys = [];
     for (let i = 0; i < s.length; ++i) if (s.key(i).startsWith(prefix)) keys.push(s.key(i));
-    return keys.sort().map((k) => s.getItem(k)).join("");
-  }
-
-  function loadReport() {
-    if (reportModule) return reportModule;
-    reportModule = new Promise((resolve, reject) => {
-      const script = document.createElement("script");
-      script.src = "kalvo_report.js";
-      script.onload = () => KalvoReport().then(resolve, reject);
-      script.onerror = () => reject(new Error("kalvo_report.js did not load"));
-      document.head.appendChild(script);
-    });
-    return reportModule;
+    return keys.sort().map((k) => ({ name: k.slice(prefix.length), text: s.getItem(k) }));
   }
 
   function today() {
@@ -88,12 +101,11 @@ const KalvoProgress = (() => {
   async function showReport() {
     status.textContent = "";
     try {
-      const m = await loadReport();
-      const at = m.ccall("kalvo_report_html", "number", ["string", "string"], [allRecords(), today()]);
-      const html = m.UTF8ToString(at);
-      m._free(at);
-      if (html.startsWith("!")) throw new Error(html.slice(1));
-      frame.srcdoc = html;
+      const { output, warnings } = await KalvoReportModule.report(allRecords(), {
+        format: "html", lang: document.documentElement.lang === "he" ? "he" : "en",
+        from: null, to: null, days: null, child: null, today: today() });
+      frame.srcdoc = output;
+      status.textContent = warnings.join("; ");
     } catch (e) {
       status.textContent = "The report cannot be shown: " + e.message;
     }

@@ -62,8 +62,10 @@ async function checkRecord(page, sum1, sum2) {
   await frame.locator('svg.chart').first().waitFor({ timeout: 10000 });
   const charts = await frame.locator('svg.chart').evaluateAll((s) => s.map((e) => e.dataset.activity));
   if (JSON.stringify(charts) !== '["addition-practice"]') fail('the progress view charts ' + charts);
-  const cells = await frame.locator('table td').allTextContents();
-  if (cells[1] !== '2' || cells[2] !== '50%') fail('the progress view shows ' + cells.join(' '));
+  // The child's level row: level, day, answers, share right, left empty.
+  const cells = await frame.locator('section.child tr.item td').allTextContents();
+  if (cells[2] !== '2' || cells[3] !== '50%' || cells[4] !== '0')
+    fail('the progress view shows ' + cells.join(' '));
   // Its keys stay in the view; the program sees none of them.
   await typeKeys(page, ['7']);
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/machine/messages.h"
 #include "platform/machine/printable.h"
 
 namespace platform {
@@ -84,8 +85,8 @@ void WavSink::write_samples() {
     full_ = true;
     const std::uint64_t seconds = (data_bytes_ + n * kBlockAlign) / kBlockAlign / Mixer::kRateHz;
     std::fprintf(stderr,
-                 "kalvo: the WAV file %s is full (a WAV file holds at most 4 GiB): it keeps the "
-                 "first %llu s of the run's sound, the rest is left out\n",
+                 _("kalvo: the WAV file %s is full (a WAV file holds at most 4 GiB): it keeps the "
+                   "first %llu s of the run's sound, the rest is left out\n"),
                  printable(path_).c_str(), static_cast<unsigned long long>(seconds));
   }
   bytes_.resize(n * kBlockAlign);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/machine/messages.h"
 #include "platform/record/answer_line.h"
 
 namespace platform {
@@ -28,12 +29,15 @@ const char* const kUsage =
     "  --clock HH:MM:SS.hh time of day at the start (default 08:00:00.00 headless)\n"
     "  --data DIR          where the picture and voice files are\n"
     "  --child NAME        whose answers are recorded (default: the login name)\n"
+    "  --class FILE        the class list: each child picks their name from it\n"
     "  --no-record         keep no record of the answers\n"
     "  --record FILE       the record's file (headless records only into one)\n"
     "  --help, --version\n"
-    "kalvo --report [--child NAME] [--days N] [--html OUT.html] [FILE...]\n"
-    "                      the record's report per day and activity, as text or\n"
-    "                      a page; the records in the state folder by default\n";
+    "kalvo --report [--child NAME] [--days N | --from DATE --to DATE]\n"
+    "               [--html OUT.html] [--csv OUT.csv] [--lang he|en] [FILE...]\n"
+    "                      the class's report: an overview, then each child, as\n"
+    "                      text, a page or a spreadsheet; the records in the state\n"
+    "                      folder by default\n";
 
 namespace {
 
@@ -88,7 +92,9 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
     const bool takes_value = arg == "--keys" || arg == "--shot-dir" || arg == "--trace" ||
                              arg == "--wav" || arg == "--opl" || arg == "--data" ||
                              arg == "--clock" || arg == "--child" || arg == "--record" ||
-                             arg == "--days" || arg == "--html";
+                             arg == "--days" || arg == "--html" || arg == "--csv" ||
+                             arg == "--from" || arg == "--to" || arg == "--lang" ||
+                             arg == "--class";
     // An empty value is no value: it would otherwise read as not given.
     if (takes_value && (!take_value(v) || v.empty()))
       return bad("option " + arg + " needs a value");
@@ -118,6 +124,13 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
       o.clock = t;
     } else if (arg == "--child" || arg == "--record" || arg == "--html") {
       (arg == "--child" ? o.child.emplace() : arg == "--record" ? o.record : o.html) = v;
+    } else if (arg == "--class") {
+      o.class_list = v;
+    } else if (arg == "--csv" || arg == "--from" || arg == "--to") {
+      (arg == "--csv" ? o.csv : arg == "--from" ? o.from : o.to) = v;
+    } else if (arg == "--lang") {
+      if (v != "he" && v != "en") return bad("unknown --lang " + v + " (want he or en)");
+      o.lang = v;
     } else if (arg == "--no-record" || arg == "--report") {
       (arg == "--report" ? o.report : o.no_record) = true;
     } else if (arg == "--days") {
@@ -133,12 +146,15 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
       o.operands.push_back(arg);
     }
   }
-  if (!o.report && (o.days > 0 || !o.html.empty())) return bad("--days and --html need --report");
+  if (!o.report && (o.days > 0 || !o.html.empty() || !o.csv.empty() || !o.from.empty() ||
+                    !o.to.empty() || !o.lang.empty()))
+    return bad(_("--days, --from, --to, --html, --csv and --lang need --report"));
+  if (o.days > 0 && !o.from.empty()) return bad(_("--days and --from cannot be given together"));
   if (o.child) {
     std::string why = record::check_child_name(*o.child);
     if (!why.empty()) return bad(why);
   }
-  if (!o.headless && !o.wav.empty()) return bad("--wav needs --headless");
+  if (!o.headless && !o.wav.empty()) return bad(_("--wav needs --headless"));
   std::error_code ec;  // a path too long to look at is no directory either
   if (!o.data.empty() && !std::filesystem::is_directory(o.data, ec))
     return bad("no data directory " + o.data);

@@ -20,6 +20,7 @@
 #include "platform/keyboard/keyqueue.h"
 #include "platform/machine/backend.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/messages.h"
 #include "platform/mixer/null_sink.h"
 #include "platform/screen/frame_convert.h"
 #include "platform/screen/framebuffer.h"
@@ -323,7 +324,8 @@ class WindowBackend final : public Backend {
     clock_.set_input(window_->input());
     audio_ = open_sdl_audio(clock_, opl);
     if (audio_ == nullptr) {
-      std::fprintf(stderr, "kalvo: no audio device (%s); running without sound\n", SDL_GetError());
+      std::fprintf(stderr, _("kalvo: no audio device (%s); running without sound\n"),
+                   SDL_GetError());
       audio_ = std::make_unique<NullSink>();
     }
     return true;
