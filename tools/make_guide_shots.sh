@@ -13,7 +13,7 @@
 # With --page it makes the pictures of the page instead, one for each line of
 # docs/shots/page.states, in headless Chromium through playwright-core (as the
 # page's tests run it; NODE_PATH finds it, by default in the page's cache),
-# and the report page from docs/shots/report.tsv by KALVO --report --html:
+# and the report pages from docs/shots/report.tsv by KALVO --report --html:
 #   tools/make_guide_shots.sh --page SITE_DIR [KALVO [OUT_DIR]]
 # SITE_DIR is the built page (build-web/site). The same Chromium on the same
 # machine draws the same pictures; another machine's fonts may differ.
@@ -33,13 +33,18 @@ if [ -n "$site" ]; then
   [ -f "$site/kalvo.html" ] || { echo "make_guide_shots: no page in $site (scripts/web.sh builds it)" >&2; exit 2; }
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
-  "$kalvo" --report --html "$work/report.html" "$root/docs/shots/report.tsv" >/dev/null
+  # One report page in each language, up to the record's last day, so that
+  # it says the same on any day it is made.
+  for lang in he en; do
+    "$kalvo" --report --to 2026-12-24 --lang "$lang" --html "$work/report-$lang.html" \
+      "$root/docs/shots/report.tsv" >/dev/null
+  done
   if [ -z "${NODE_PATH:-}" ]; then
     cache=${KALVO_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kalvo-web}
     NODE_PATH=$(ls -d "$cache"/npm-*/node_modules 2>/dev/null | tail -n 1)
     export NODE_PATH
   fi
-  node "$root/tools/make_page_shots.js" "$site" "$work/report.html" "$root/docs/shots/page.states" \
+  node "$root/tools/make_page_shots.js" "$site" "$work" "$root/docs/shots/page.states" \
     "$root/tests/golden" "$out"
   exit 0
 fi

@@ -4,16 +4,17 @@
 'use strict';
 // Makes the guide's pictures of the page in headless Chromium, one for each
 // line of a list of page states (docs/shots/page.states says how a line
-// reads): the site served from 127.0.0.1 with the report page beside it, a
+// reads): the site served from 127.0.0.1 with the report pages beside it, a
 // touch screen of the line's size and language, the line's steps, and then
 // the viewport as NAME.png. tools/make_guide_shots.sh --page runs it.
-//   node make_page_shots.js SITE_DIR REPORT_HTML STATES GOLDEN_DIR OUT_DIR
+//   node make_page_shots.js SITE_DIR REPORT_DIR STATES GOLDEN_DIR OUT_DIR
+// REPORT_DIR holds report-he.html and report-en.html.
 const { chromium } = require('playwright-core');
 const fs = require('fs');
 const path = require('path');
 const { serve, waitForScreen, golden } = require('../tests/web/page_kit');
 
-const [siteDir, reportFile, statesFile, goldenDir, outDir] = process.argv.slice(2);
+const [siteDir, reportDir, statesFile, goldenDir, outDir] = process.argv.slice(2);
 
 // The lines of the list, each as { name, width, height, locale, opens, steps }.
 function readStates(file) {
@@ -54,7 +55,9 @@ async function shoot(browser, origin, state) {
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
-    await page.goto(`${origin}/${state.opens === 'report' ? 'report.html' : state.opens}`);
+    // The report page in the line's language.
+    const report = `report-${state.locale.startsWith('he') ? 'he' : 'en'}.html`;
+    await page.goto(`${origin}/${state.opens === 'report' ? report : state.opens}`);
     if (state.opens !== 'report')
       await page.waitForFunction(() => document.body.dataset.state === 'running', null, { timeout: 20000 });
     for (const s of state.steps) await step(page, s, where);
@@ -71,7 +74,10 @@ async function shoot(browser, origin, state) {
 async function main() {
   const states = readStates(statesFile);
   fs.mkdirSync(outDir, { recursive: true });
-  const server = await serve(siteDir, { 'report.html': fs.readFileSync(reportFile, 'utf8') });
+  const reports = {};
+  for (const lang of ['he', 'en'])
+    reports[`report-${lang}.html`] = fs.readFileSync(path.join(reportDir, `report-${lang}.html`), 'utf8');
+  const server = await serve(siteDir, reports);
   const origin = `http://127.0.0.1:${server.address().port}`;
   // Rastered in many threads and in parts, the rounded corners of the keys
   // came out a shade apart now and then (one or two levels, a few pixels);
