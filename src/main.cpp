@@ -25,6 +25,7 @@
 #include "platform/machine/trace.h"
 #include "platform/mixer/audio.h"
 #include "platform/record/record_choice.h"
+#include "platform/record/recorder.h"
 #include "platform/timer/pit.h"
 #include "platform/units/doshandles.h"
 #include "platform/units/runtime.h"
@@ -107,6 +108,17 @@ int main(int argc, char** argv) {
   if (std::string clash = platform::output_clash(o, data_dir, steps); !clash.empty()) {
     std::fprintf(stderr, "kalvo: %s\n", platform::printable(clash).c_str());
     return 2;
+  }
+  if (std::string unfit = platform::output_unfit(o, steps); !unfit.empty()) {
+    std::fprintf(stderr, "kalvo: %s\n", platform::printable(unfit).c_str());
+    return 2;
+  }
+  // Another file under the record's name is somebody's own: nothing is added.
+  if (!o.record.empty() && !o.no_record) {
+    if (std::string why = platform::record::not_a_record(o.record); !why.empty()) {
+      std::fprintf(stderr, _("kalvo: --record %s; it is left as it is\n"), why.c_str());
+      return 2;
+    }
   }
   if (!o.trace.empty() && !platform::trace_open(o.trace)) {
     std::fprintf(stderr, _("kalvo: cannot write the trace %s: %s\n"),

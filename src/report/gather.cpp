@@ -164,6 +164,10 @@ void Reader::answer(std::string_view text) {
     return;
   }
   item.days[day].add(one);
+  if (one.empty) return;
+  // The time of a wrong answer counts as much as a right one's: a child who
+  // answers at once and wrong is as much to be seen as one who is slow.
+  item.times.add(a->seconds);
   if (one.wrong) ++item.wrong[a->exercise];
 }
 

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reads record files a piece at a time and keeps only what the report
 // counts: per child, activity, item and day, the answers right, wrong and
-// left empty, the exercises most often wrong and the quick game's best
-// score. Memory grows with those, never with the size of the files.
+// left empty, the seconds of the answers judged (as a histogram), the
+// exercises most often wrong and the quick game's best score. Memory grows
+// with those, never with the size of the files.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "report/answer_times.h"
 #include "report/period.h"
 #include "report/words.h"
 
@@ -35,6 +37,7 @@ struct Count {
 struct ItemTally {
   std::map<long, Count> days;         // day number -> answers that day
   std::map<std::string, long> wrong;  // exercise -> times wrong (not left empty)
+  AnswerTimes times;                  // the answers right or wrong, not left empty
   long best_score = -1, games = 0;    // the quick game
 };
 

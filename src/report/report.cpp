@@ -116,6 +116,14 @@ std::string games_text(const Class& k, const ItemTally& t) {
       t.best_score, t.games);
 }
 
+// A time kept in tenths of a second: to the tenth under a minute, where the
+// record's tenths are kept exactly; in whole seconds from a minute up.
+std::string time_text(const Class& k, long tenths) {
+  std::string n =
+      tenths < 600 ? format("%ld.%ld", tenths / 10, tenths % 10) : format("%ld", (tenths + 5) / 10);
+  return format(k.t("%s s"), n.c_str());
+}
+
 std::string count_text(const Class& k, const Count& c) {
   std::string out = pad(answers_text(k, c.answers()), 12) + " " +
                     format(k.t("%s right"), percent_text(c.percent()).c_str());
@@ -159,10 +167,13 @@ std::string report_text(const View& v) {
       if (a.items.empty()) continue;
       out += "  " + printable(activity_name(v.lang, activity)) + "\n";
       for (const auto& [item, t] : a.items) {
-        out += "    " + pad(printable(item_name(v.lang, item)), 13) + " ";
-        if (!t.days.empty()) out += count_text(k, total(t));
-        if (t.games > 0) out += (t.days.empty() ? "" : "  ") + games_text(k, t);
-        out += "\n";
+        std::string line = "    " + pad(printable(item_name(v.lang, item)), 13) + " ";
+        if (!t.days.empty()) line += count_text(k, total(t));
+        if (long median = t.times.median(); median >= 0)
+          line = pad(line, 56) + " " +
+                 format(k.t("typical time to answer (median): %s"), time_text(k, median).c_str());
+        if (t.games > 0) line += (t.days.empty() ? "" : "  ") + games_text(k, t);
+        out += line + "\n";
         for (const auto& [day, n] : t.days)
           out += "      " + date_of(day) + "  " + count_text(k, n) + "\n";
         std::string wrong;
@@ -408,18 +419,24 @@ std::string report_html(const View& v) {
       if (!days.empty()) out += chart(k, activity, days);
       out += "<table>\n<tr><th>" + html(k.t("level")) + "</th><th>" + html(k.t("day")) +
              "</th><th>" + html(k.t("answers")) + "</th><th>" + html(k.t("right")) + "</th><th>" +
-             html(k.t("left empty")) + "</th></tr>\n";
+             html(k.t("left empty")) + "</th><th>" + html(k.t("typical time to answer (median)")) +
+             "</th></tr>\n";
       auto row = [&](const char* cls, const std::string& level, const std::string& day,
-                     const Count& n) {
+                     const Count& n, const std::string& median) {
         return std::string("<tr") + cls + "><td>" + level + "</td><td>" + day +
                format("</td><td class=\"n\">%ld</td><td class=\"n\">", n.answers()) +
-               percent_text(n.percent()) + format("</td><td class=\"n\">%ld</td></tr>\n", n.empty);
+               percent_text(n.percent()) + format("</td><td class=\"n\">%ld</td>", n.empty) +
+               "<td class=\"n\">" + median + "</td></tr>\n";
       };
       std::string extra;
       for (const auto& [item, t] : a.items) {
         std::string level = name_html(item_name(v.lang, item));
-        if (!t.days.empty()) out += row(" class=\"item\"", level, "", total(t));
-        for (const auto& [day, n] : t.days) out += row("", "", date_of(day), n);
+        if (!t.days.empty()) {
+          long median = t.times.median();
+          out += row(" class=\"item\"", level, "", total(t),
+                     median < 0 ? "" : html(time_text(k, median)));
+        }
+        for (const auto& [day, n] : t.days) out += row("", "", date_of(day), n, "");
         if (t.games > 0)
           extra += "<p>" + level + ": " +
                    html(format(k.t("best score %ld (%ld games)"), t.best_score, t.games)) +

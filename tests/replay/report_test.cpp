@@ -217,9 +217,49 @@ TEST(Report, OneChildOnly) {
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out.find("dana"), std::string::npos) << run.out;
   EXPECT_NE(
-      run.out.find("\nyoav\n  The missing number\n    practice      3 answers    33% right\n"),
+      run.out.find("\nyoav\n  The missing number\n    practice      3 answers    33% right    "
+                   "             typical time to answer (median): 3.0 s\n"),
       std::string::npos)
       << run.out;
+}
+
+// The typical time to answer, per level over the period, counted by hand:
+// up to 9 is odd (2.5, 3.1, 6.0; the answer left empty is not counted), up
+// to 16 even (1.0, 4.0, 5.5, 7.2: the mean of the middle two, 4.75, half a
+// tenth up; an answer before the period is not counted), up to 24 goes past
+// a minute (59.9, 75.4, 75.8: in whole seconds there), and the quick game
+// counts neither the exercise that went by nor its score line.
+TEST(Report, TypicalTimeToAnswerPerLevel) {
+  const std::vector<std::string> period = {"--from", "2026-12-14", "--to", "2026-12-20",
+                                           kFixtures + "times.tsv"};
+  std::vector<std::string> args = {"--lang", "en"};
+  args.insert(args.end(), period.begin(), period.end());
+  replay::Run run = report(args);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  for (const char* line :
+       {"\n    up to 9       3 answers    67% right   1 left empty  typical time to answer "
+        "(median): 3.1 s\n      2026-12-14  3 answers    67% right   1 left empty\n",
+        "\n    up to 16      4 answers    75% right                 typical time to answer "
+        "(median): 4.8 s\n",
+        "\n    up to 24      3 answers    67% right                 typical time to answer "
+        "(median): 75 s\n",
+        "\n    speed 3       1 answer     100% right  1 left empty  typical time to answer "
+        "(median): 1.2 s  best score 9 (1 game)\n"})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  // The page: a column of its own, filled on each level's row.
+  std::string page = replay::make_temp_dir() + "/times.html";
+  args = {"--lang", "he", "--html", page};
+  args.insert(args.end(), period.begin(), period.end());
+  run = report(args);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  std::string html = replay::read_file(page);
+  EXPECT_NE(html.find("<th>הזמן האופייני לתשובה (חציון)</th></tr>"), std::string::npos) << html;
+  for (const char* cell : {"3.1 שניות", "4.8 שניות", "75 שניות", "1.2 שניות"})
+    EXPECT_NE(html.find(std::string("<td class=\"n\">") + cell + "</td></tr>"), std::string::npos)
+        << cell;
+  EXPECT_NE(html.find("<td>2026-12-14</td><td class=\"n\">3</td><td class=\"n\">67%</td>"
+                      "<td class=\"n\">1</td><td class=\"n\"></td></tr>"),
+            std::string::npos);
 }
 
 TEST(Report, PageHoldsOneChartPerActivityAndLoadsNothing) {

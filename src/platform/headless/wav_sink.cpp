@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/machine/host_file.h"
 #include "platform/machine/messages.h"
 #include "platform/machine/printable.h"
 
@@ -37,7 +38,7 @@ void put_u32(std::uint8_t* p, std::uint32_t v) {
 WavSink::WavSink(const std::string& path, OplEmulator opl, std::uint64_t max_data_bytes)
     : path_(path),
       max_data_bytes_(std::min(max_data_bytes, kMaxDataBytes)),
-      file_(std::fopen(path.c_str(), "wb")),
+      file_(open_for_writing(path)),
       mixer_(opl) {
   if (file_ == nullptr) {
     fail(errno);

@@ -4,6 +4,9 @@
 #include "sdl_audio.h"
 
 #include <SDL.h>
+#ifdef SDL_AUDIO_DRIVER_ALSA
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <mutex>
@@ -30,6 +33,31 @@ constexpr Micros kMaxDrift = 60000;
 // the page suspends it, and the next sound event resumes it.
 constexpr int kQuietCallbacks = kRate / kBufferFrames;
 
+#ifdef SDL_AUDIO_DRIVER_ALSA
+#ifdef SDL_AUDIO_DRIVER_ALSA_DYNAMIC
+constexpr const char* kAlsaLibrary = SDL_AUDIO_DRIVER_ALSA_DYNAMIC;
+#else
+constexpr const char* kAlsaLibrary = "libasound.so.2";
+#endif
+
+extern "C" void alsa_says_nothing(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints every step of a failed device search on stderr (eight lines
+// on a computer without a sound card) before SDL reports the failure,
+// which says it in one. ALSA's own switch for that is its error handler;
+// the library SDL uses is reached by name, so that nothing more is linked.
+void quiet_alsa() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  // The handle is kept: it is SDL's library too.
+  void* alsa = dlopen(kAlsaLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (alsa == nullptr) return;  // no ALSA here: nothing to quieten
+  auto set_handler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (set_handler != nullptr) set_handler(&alsa_says_nothing);
+}
+#else
+void quiet_alsa() {}
+#endif
+
 class SdlAudioSink final : public AudioSink {
  public:
   SdlAudioSink(Clock& clock, OplEmulator opl) : clock_(clock), mixer_(opl) {}
@@ -38,6 +66,7 @@ class SdlAudioSink final : public AudioSink {
   }
 
   bool open() {
+    quiet_alsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = kRate;
