@@ -304,7 +304,7 @@ class WindowBackend final : public Backend {
     // drivers noisily and end on one that shows nothing.
     if (!kInPage && SDL_getenv("SDL_VIDEODRIVER") == nullptr && SDL_getenv("DISPLAY") == nullptr &&
         SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
-      error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+      error = _("neither DISPLAY nor WAYLAND_DISPLAY is set");
       return false;
     }
     if (!kInPage && SDL_getenv("SDL_VIDEODRIVER") == nullptr &&
@@ -320,7 +320,7 @@ class WindowBackend final : public Backend {
     // window nobody can see would wait for keys for ever.
     std::string driver = SDL_GetCurrentVideoDriver();
     if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-      error = "no display found";
+      error = _("no display found");
       return false;
     }
     window_ = std::make_unique<Window>();
