@@ -31,14 +31,36 @@ constexpr Micros kLatency = 1000000LL * kBufferFrames / kRate;
 constexpr Micros kBackgroundSlack = 100000;
 constexpr Micros kBackgroundLag = kBackgroundSlack + kLatency;
 // Beyond this drift between the device's pace and the program clock, the
-// mixer's timeline is set anew instead of slowly catching up.
+// mixer's timeline is set anew instead of slowly catching up. A mixer that
+// fell behind (the device took long to open or resume) skips ahead only in
+// silence, unless it fell this far behind: a sound that woke it is not cut.
 constexpr Micros kMaxDrift = 60000;
+constexpr Micros kMaxSoundingDrift = 250000;
 // After about a second with nothing to hear the sound rests, and the next
 // sound event wakes it: in a page the browser's audio keeps two threads and
 // the page itself busy even while it plays silence, so the page suspends it;
 // in a window SDL's audio thread wakes for every buffer, paused or not, so
 // the device is closed and opened again.
 constexpr int kQuietCallbacks = kRate / kBufferFrames;
+
+// Whether an event can make a silent mixer sound: a tone, voice samples, or
+// an FM channel keyed on. The rest (a note let go on a silent chip, the
+// chip's reset, a stopped tone) waits at rest for the next sound.
+bool audible(const SoundEvent& e) {
+  switch (e.kind) {
+    case SoundEvent::Kind::kSpeakerOn:
+      return e.freq_hz != 0;
+    case SoundEvent::Kind::kVoiceBlock:
+      return true;
+    case SoundEvent::Kind::kOplWrite: {
+      const int reg = e.reg & 0xFF;
+      return ((reg & 0xF0) == 0xB0 && reg <= 0xB8 && (e.value & 0x20) != 0) ||
+             (reg == 0xBD && (e.value & 0x1F) != 0);
+    }
+    default:
+      return false;
+  }
+}
 
 class SdlAudioSink final : public AudioSink, public TimedDevice {
  public:
@@ -49,8 +71,10 @@ class SdlAudioSink final : public AudioSink, public TimedDevice {
   }
 
   bool open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !open_device()) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    // Before the device's thread starts rendering with it.
     mixer_.set_origin(clock_.now() - kLatency);
+    if (!open_device()) return false;
     if constexpr (!page::kInBrowser) add_device(this);
     return true;
   }
@@ -60,7 +84,9 @@ class SdlAudioSink final : public AudioSink, public TimedDevice {
       std::lock_guard lock(mutex_);
       pending_.push_back(event);
       if (quiet_callbacks_ >= kQuietCallbacks) {
+        if (!audible(event)) return;
         resuming_ = true;
+        wake_time_ = event.time;
         if constexpr (page::kInBrowser) page::set_quiet(false);
       }
       quiet_callbacks_ = 0;
@@ -120,24 +146,25 @@ class SdlAudioSink final : public AudioSink, public TimedDevice {
 
   void fill(std::int16_t* out, std::size_t frames) {
     bool resuming = false;
-    Micros lag = 0;
+    Micros lag = 0, wake_time = 0;
     {
       std::lock_guard lock(mutex_);
       incoming_.swap(pending_);
       resuming = resuming_;
       resuming_ = false;
       lag = lag_;
+      wake_time = wake_time_;
     }
     Micros target = clock_.now() - kLatency - lag;
-    // The sound resumed after a rest: it starts with the events that woke
-    // it, however long the browser or the device took to resume, so no sound
-    // is cut short.
-    if (resuming && !incoming_.empty()) target = std::min(target, incoming_.front().time);
-    Micros drift = mixer_.time_of_next_sample() - target;
-    if (resuming || drift > kMaxDrift || drift < -kMaxDrift)
-      mixer_.set_origin(mixer_.origin() - drift);
+    // The sound resumed after a rest: it starts with the event that woke it,
+    // however long the browser or the device took to resume, so no sound is
+    // cut short; what came at rest before it takes effect at once.
+    if (resuming) target = std::min(target, wake_time);
     for (const SoundEvent& e : incoming_) mixer_.push(e);
     incoming_.clear();
+    Micros drift = mixer_.time_of_next_sample() - target;
+    const bool behind = drift < -kMaxDrift && (mixer_.silent() || drift < -kMaxSoundingDrift);
+    if (resuming || drift > kMaxDrift || behind) mixer_.set_origin(mixer_.origin() - drift);
     mixer_.render(out, frames);
     const bool silent = mixer_.silent();
     bool quiet = false;
@@ -165,10 +192,11 @@ class SdlAudioSink final : public AudioSink, public TimedDevice {
   std::vector<SoundEvent> pending_;
   std::vector<SoundEvent> incoming_;
   // How long the mixer has been silent, in callbacks, whether the sound is
-  // resuming from a rest, and how far behind it renders while a tune plays;
-  // all under the mutex.
+  // resuming from a rest and the time of the event that woke it, and how far
+  // behind it renders while a tune plays; all under the mutex.
   int quiet_callbacks_{0};
   bool resuming_{false};
+  Micros wake_time_{0};
   Micros lag_{0};
 };
 
