@@ -98,6 +98,9 @@ class SdlAudioSink final : public AudioSink, public TimedDevice {
 
   Micros allow_late(bool background) override {
     std::lock_guard lock(mutex_);
+    // The tune is over (the key that stopped it was just read): the mixer
+    // skips what is left of the tune's lag at once, so it stops in time.
+    if (!background && lag_ != 0) catching_up_ = true;
     lag_ = background ? kBackgroundLag : 0;
     return background ? kBackgroundSlack : 0;
   }
@@ -145,13 +148,15 @@ class SdlAudioSink final : public AudioSink, public TimedDevice {
   }
 
   void fill(std::int16_t* out, std::size_t frames) {
-    bool resuming = false;
+    bool resuming = false, catching_up = false;
     Micros lag = 0, wake_time = 0;
     {
       std::lock_guard lock(mutex_);
       incoming_.swap(pending_);
       resuming = resuming_;
       resuming_ = false;
+      catching_up = catching_up_;
+      catching_up_ = false;
       lag = lag_;
       wake_time = wake_time_;
     }
@@ -163,7 +168,8 @@ class SdlAudioSink final : public AudioSink, public TimedDevice {
     for (const SoundEvent& e : incoming_) mixer_.push(e);
     incoming_.clear();
     Micros drift = mixer_.time_of_next_sample() - target;
-    const bool behind = drift < -kMaxDrift && (mixer_.silent() || drift < -kMaxSoundingDrift);
+    const bool behind =
+        drift < -kMaxDrift && (catching_up || mixer_.silent() || drift < -kMaxSoundingDrift);
     if (resuming || drift > kMaxDrift || behind) mixer_.set_origin(mixer_.origin() - drift);
     mixer_.render(out, frames);
     const bool silent = mixer_.silent();
@@ -192,12 +198,14 @@ class SdlAudioSink final : public AudioSink, public TimedDevice {
   std::vector<SoundEvent> pending_;
   std::vector<SoundEvent> incoming_;
   // How long the mixer has been silent, in callbacks, whether the sound is
-  // resuming from a rest and the time of the event that woke it, and how far
-  // behind it renders while a tune plays; all under the mutex.
+  // resuming from a rest and the time of the event that woke it, how far
+  // behind it renders while a tune plays and whether it is to catch up now
+  // that the tune is over; all under the mutex.
   int quiet_callbacks_{0};
   bool resuming_{false};
   Micros wake_time_{0};
   Micros lag_{0};
+  bool catching_up_{false};
 };
 
 }  // namespace
