@@ -25,7 +25,7 @@ case "${1:-}" in
   --package) packages="$packages dpkg-dev" ;;
   --release) packages="$packages dpkg-dev lintian reuse git" ;;
   --web) packages="cmake ninja-build pkg-config emscripten dpkg-dev git" ;;
-  --web-test) packages="cmake ninja-build pkg-config emscripten dpkg-dev git chromium npm" ;;
+  --web-test) packages="cmake ninja-build pkg-config emscripten dpkg-dev git chromium npm cmark-gfm" ;;
 esac
 
 missing=""

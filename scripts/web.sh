@@ -5,7 +5,8 @@
 # its .js, .wasm and .data, ready for any static web server.
 #   scripts/web.sh         build the page
 #   scripts/web.sh --test  build it and play it through headless Chromium, on a
-#                          desktop and on touch devices of many sizes
+#                          desktop and on touch devices of many sizes, and
+#                          read the guides as the browser lays them out
 # The libraries it links (SDL, libpng, zlib, AdPlug's OPL emulator) are built
 # once from their Debian source packages into a cache outside this tree:
 # ${KALVO_WEB_CACHE:-~/.cache/kalvo-web}.
@@ -142,9 +143,11 @@ if $test_too; then
     mkdir -p "$npm_dir"
     npm install --silent --no-audit --no-fund --prefix "$npm_dir" "playwright-core@$playwright"
   fi
+  node tests/web/file_name_test.js
   NODE_PATH="$npm_dir/node_modules" node tests/web/browser_test.js build-web/site tests/golden build-web/browser-test
   NODE_PATH="$npm_dir/node_modules" node tests/web/rest_test.js build-web/site tests/golden
   NODE_PATH="$npm_dir/node_modules" node tests/web/devices_test.js build-web/site tests/golden build-web/devices-test
+  NODE_PATH="$npm_dir/node_modules" node tests/web/guide_test.js build-web/guide-test
 fi
 exit 0
 }

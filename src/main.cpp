@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "choice/choose_child.h"
 #include "platform/machine/backend.h"
+#include "platform/machine/class_list.h"
 #include "platform/machine/command_line.h"
 #include "platform/machine/data_folder.h"
 #include "platform/machine/keyscript.h"
@@ -68,7 +70,6 @@ int main(int argc, char** argv) {
       break;
   }
   if (o.report) return platform::record::run_report(o);
-  platform::record::choose_record(o);
 
   std::vector<platform::ScriptStep> steps;
   if (!o.keys.empty()) {
@@ -77,6 +78,17 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "kalvo: %s\n", platform::printable(error).c_str());
       return 2;
     }
+  }
+  std::vector<std::string> class_names, notes;
+  {
+    std::string error;
+    if (!platform::names_to_choose_from(o, class_names, notes, error)) {
+      std::fprintf(stderr, "kalvo: %s\n", platform::printable(error).c_str());
+      if (!o.headless) platform::show_error_box("KALVO", error);
+      return 2;
+    }
+    for (const std::string& note : notes)
+      std::fprintf(stderr, "kalvo: %s\n", platform::printable(note).c_str());
   }
   std::vector<std::string> tried;
   const std::string data_dir = platform::find_data_folder(o.data, platform::data_places(), tried);
@@ -140,6 +152,14 @@ int main(int argc, char** argv) {
 
   int code = 0;
   try {
+    // The child picks their name before the program's first screen; Escape
+    // there ends the run as Escape at the main menu does.
+    if (!class_names.empty()) {
+      std::optional<std::string> chosen = choice::choose_child(class_names);
+      if (!chosen) throw platform::ProgramExit{0};
+      o.child = std::move(chosen);
+    }
+    platform::record::choose_record(o);
     MAIN_BLOCK();
   } catch (const platform::ProgramExit& e) {
     code = e.code;

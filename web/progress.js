@@ -48,13 +48,38 @@ const KalvoProgress = (() => {
     }
   }
 
-  // The desktop's file name: letters, digits, - and _ stay, the rest %HH.
-  function fileName(name) {
-    let out = "";
-    for (const b of new TextEncoder().encode(name)) {
-      const c = String.fromCharCode(b);
-      out += /[A-Za-z0-9_-]/.test(c) ? c : "%" + b.toString(16).toUpperCase().padStart(2, "0");
+  // The desktop's file name (file_name_for in src/platform/record/
+  // answer_line.cpp): letters of any script, digits, marks and inner blanks
+  // stay; '/', '\\', the signs a shell reads as its own, '%', control and
+  // invisible characters, and a leading dot, dash or blank or a trailing
+  // blank or dot become %HH, byte by byte.
+  const escapedSigns = "/\\:*?\"<>|%$`'!&;()[]{}#~^";
+  const invisible = [
+    [0x00a0, 0x00a0], [0x00ad, 0x00ad], [0x034f, 0x034f], [0x061c, 0x061c], [0x115f, 0x1160],
+    [0x1680, 0x1680], [0x17b4, 0x17b5], [0x180b, 0x180f], [0x2000, 0x200f], [0x2028, 0x202f],
+    [0x205f, 0x206f], [0x3000, 0x3000], [0x3164, 0x3164], [0xfe00, 0xfe0f], [0xfeff, 0xfeff],
+    [0xffa0, 0xffa0], [0xfff0, 0xffff], [0xe0000, 0xe0fff],
+  ];
+  function keptInFileName(ch, first, last) {
+    const cp = ch.codePointAt(0);
+    if (cp < 0x20 || cp === 0x7f || (cp >= 0x80 && cp <= 0x9f)) return false;
+    if (cp < 0x80) {
+      if (escapedSigns.includes(ch)) return false;
+      if (first && (ch === "." || ch === "-" || ch === " ")) return false;
+      return !(last && (ch === " " || ch === "."));
     }
+    // A lone surrogate is no character: TextEncoder makes it U+FFFD, escaped.
+    if (cp >= 0xd800 && cp <= 0xdfff) return false;
+    return !invisible.some(([a, b]) => cp >= a && cp <= b);
+  }
+  function fileName(name) {
+    const chars = Array.from(name);
+    let out = "";
+    chars.forEach((ch, i) => {
+      if (keptInFileName(ch, i === 0, i === chars.length - 1)) return void (out += ch);
+      for (const b of new TextEncoder().encode(ch))
+        out += "%" + b.toString(16).toUpperCase().padStart(2, "0");
+    });
     return out + ".tsv";
   }
 

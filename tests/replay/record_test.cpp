@@ -177,7 +177,7 @@ TEST(Record, NamesAndTypedTextCannotBreakTheLinesOrLeaveTheFolder) {
       answers_of(replay::read_file(dir + "/r.tsv")),
       "1980-01-01\t08:00:05\t../a\\tb/c\\n\tnumber-practice\t10-29\tcount 20\t20\tא\twrong\t2.0\n"
       "1980-01-01\t08:00:07\t../a\\tb/c\\n\tnumber-practice\t10-29\tcount 14\t14\t\twrong\t0.0\n");
-  EXPECT_EQ(platform::record::file_name_for("../a\tb/c\n"), "%2E%2E%2Fa%09b%2Fc%0A.tsv");
+  EXPECT_EQ(platform::record::file_name_for("../a\tb/c\n"), "%2E.%2Fa%09b%2Fc%0A.tsv");
 }
 
 struct Unwritable {

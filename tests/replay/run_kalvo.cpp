@@ -94,6 +94,10 @@ Started start_kalvo(const RunOptions& options) {
   // in the home of whoever runs the tests.
   if (options.env.count("XDG_STATE_HOME") == 0)
     env_strings.push_back("XDG_STATE_HOME=" + run.dir + "/state");
+  // Nor does it read the class list of the computer it runs on.
+  for (const char* config : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"})
+    if (options.env.count(config) == 0)
+      env_strings.push_back(std::string(config) + "=" + run.dir + "/config");
 
   std::vector<char*> argv, envp;
   for (auto& a : args) argv.push_back(a.data());

@@ -27,7 +27,9 @@ struct Run {
 struct RunOptions {
   std::string keys;                        // key script text
   std::vector<std::string> args;           // extra arguments
-  std::map<std::string, std::string> env;  // e.g. BLASTER; XDG_STATE_HOME is dir/state
+  // e.g. BLASTER; XDG_STATE_HOME is dir/state, XDG_CONFIG_HOME and
+  // XDG_CONFIG_DIRS dir/config
+  std::map<std::string, std::string> env;
   std::string data_dir;                    // default: the committed data files
   std::string wav;                         // file name inside dir, empty: none
   bool window = false;                     // in a window, in real time

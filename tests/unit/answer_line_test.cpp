@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 namespace {
@@ -32,21 +33,54 @@ TEST(AnswerLine, FieldsAreEscaped) {
   }
 }
 
-TEST(AnswerLine, ChildNamesBecomeFileNamesInTheirFolder) {
-  struct Case {
-    const char* child;
-    const char* file;
-  };
-  const Case cases[] = {
-      {"dana", "dana.tsv"},
-      {"Dana_2-b", "Dana_2-b.tsv"},
-      {"..", "%2E%2E.tsv"},
-      {"../../etc/passwd", "%2E%2E%2F%2E%2E%2Fetc%2Fpasswd.tsv"},
-      {".hidden", "%2Ehidden.tsv"},
-      {"a b\t", "a%20b%09.tsv"},
-      {"דנה", "%D7%93%D7%A0%D7%94.tsv"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(file_name_for(c.child), c.file) << c.child;
+// The file's name with every %HH turned back into its byte.
+std::string unescaped(std::string name) {
+  name.resize(name.size() - 4);  // ".tsv"
+  std::string out;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == '%' && i + 2 < name.size()) {
+      out += static_cast<char>(std::stoi(name.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += name[i];
+    }
+  }
+  return out;
+}
+
+// The cases of tests/fixtures/record/file_names.txt: a child's name and its
+// file's name a line, tab between them, the name written as the record
+// writes a field (\t, \\, \xHH). The page's copy of the rule is checked
+// against the same cases (tests/web/file_name_test.js).
+std::string field_bytes(std::string_view field) {
+  std::string out;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] != '\\' || i + 1 == field.size()) {
+      out += field[i];
+    } else if (field[++i] == 'x') {
+      out += static_cast<char>(std::stoi(std::string(field.substr(i + 1, 2)), nullptr, 16));
+      i += 2;
+    } else {
+      out += field[i] == 't' ? '\t' : field[i];
+    }
+  }
+  return out;
+}
+
+TEST(AnswerLine, ChildNamesBecomeReadableFileNamesInTheirFolder) {
+  std::ifstream cases(KALVO_TEST_FIXTURES "/record/file_names.txt", std::ios::binary);
+  int count = 0;
+  for (std::string line; std::getline(cases, line); ++count) {
+    const std::size_t tab = line.find('\t');
+    const std::string child = field_bytes(line.substr(0, tab)), file = line.substr(tab + 1);
+    EXPECT_EQ(file_name_for(child), file) << line;
+    // Each name has a file of its own.
+    EXPECT_EQ(unescaped(file_name_for(child)), child) << line;
+  }
+  EXPECT_GT(count, 20);
+  // Earlier versions' names, still looked for.
+  EXPECT_EQ(legacy_file_name_for("דנה"), "%D7%93%D7%A0%D7%94.tsv");
+  EXPECT_EQ(legacy_file_name_for("Dana_2-b"), "Dana_2-b.tsv");
   EXPECT_EQ(check_child_name(""), "a child's name cannot be empty");
   EXPECT_EQ(check_child_name(std::string(64, 'a')), "");
   EXPECT_NE(check_child_name(std::string(65, 'a')), "");

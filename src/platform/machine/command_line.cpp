@@ -28,6 +28,7 @@ const char* const kUsage =
     "  --clock HH:MM:SS.hh time of day at the start (default 08:00:00.00 headless)\n"
     "  --data DIR          where the picture and voice files are\n"
     "  --child NAME        whose answers are recorded (default: the login name)\n"
+    "  --class FILE        the class list: each child picks their name from it\n"
     "  --no-record         keep no record of the answers\n"
     "  --record FILE       the record's file (headless records only into one)\n"
     "  --help, --version\n"
@@ -88,7 +89,7 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
     const bool takes_value = arg == "--keys" || arg == "--shot-dir" || arg == "--trace" ||
                              arg == "--wav" || arg == "--opl" || arg == "--data" ||
                              arg == "--clock" || arg == "--child" || arg == "--record" ||
-                             arg == "--days" || arg == "--html";
+                             arg == "--days" || arg == "--html" || arg == "--class";
     // An empty value is no value: it would otherwise read as not given.
     if (takes_value && (!take_value(v) || v.empty()))
       return bad("option " + arg + " needs a value");
@@ -118,6 +119,8 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
       o.clock = t;
     } else if (arg == "--child" || arg == "--record" || arg == "--html") {
       (arg == "--child" ? o.child.emplace() : arg == "--record" ? o.record : o.html) = v;
+    } else if (arg == "--class") {
+      o.class_list = v;
     } else if (arg == "--no-record" || arg == "--report") {
       (arg == "--report" ? o.report : o.no_record) = true;
     } else if (arg == "--days") {

@@ -21,6 +21,7 @@ struct CommandLine {
   OplEmulator opl = kDefaultOplEmulator;
   // The record of answers and its report.
   std::optional<std::string> child;  // --child; else the login name
+  std::string class_list;            // --class FILE: the names to choose from
   bool no_record = false;
   std::string record;  // --record FILE
   bool report = false;

@@ -52,6 +52,8 @@ std::vector<Named> inputs(const CommandLine& line, const std::string& data_dir) 
   std::vector<Named> found;
   if (auto id = existing_file(line.keys); id && !line.keys.empty())
     found.push_back({"--keys " + line.keys, *id});
+  if (auto id = existing_file(line.class_list); id && !line.class_list.empty())
+    found.push_back({"the class list " + line.class_list, *id});
   const std::string folder =
       line.data.empty() ? "the data folder " + data_dir : "--data " + line.data;
   std::error_code ec;

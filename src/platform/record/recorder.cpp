@@ -134,6 +134,18 @@ void stamp(Micros now, std::string& date, std::string& time) {
   time = time_text(tm);
 }
 
+// The child's file in `folder`. A record kept under the name earlier
+// versions gave it goes on in that file, so no child gets a second one.
+[[maybe_unused]] std::string record_file_in(const std::string& folder, const std::string& child) {
+  std::string path = folder + "/" + file_name_for(child);
+  std::string legacy = folder + "/" + legacy_file_name_for(child);
+  struct stat st {};
+  if (legacy != path && ::lstat(path.c_str(), &st) != 0 && errno == ENOENT &&
+      ::lstat(legacy.c_str(), &st) == 0)
+    return legacy;
+  return path;
+}
+
 void start(Where where, const std::string& child, const std::string& path, bool program_time) {
   close_file();
   g = State{};
@@ -161,7 +173,7 @@ void keep_by_default(const std::string& child) {
 #ifdef __EMSCRIPTEN__
   keep_in_page(child);
 #else
-  keep_in_file(child, state_folder() + "/" + file_name_for(child), false);
+  keep_in_file(child, record_file_in(state_folder(), child), false);
 #endif
 }
 
@@ -169,12 +181,16 @@ std::string state_folder() {
   const char* state = std::getenv("XDG_STATE_HOME");
   // The XDG base directory rules want an absolute path; a relative one is ignored.
   if (state != nullptr && state[0] == '/') return std::string(state) + "/kalvo";
+  return home_folder() + "/.local/state/kalvo";
+}
+
+std::string home_folder() {
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] == '\0') {
     const passwd* pw = ::getpwuid(::geteuid());
     home = pw != nullptr ? pw->pw_dir : "/";
   }
-  return std::string(home) + "/.local/state/kalvo";
+  return home;
 }
 
 std::string login_name() {
