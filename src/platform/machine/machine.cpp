@@ -160,7 +160,7 @@ void wait_until(WaitKind kind, Micros deadline) {
   struct Idle {
     explicit Idle(bool idle) { g_idle = idle; }
     ~Idle() { g_idle = false; }
-  } idle(kind == WaitKind::kKey);
+  } idle(kind != WaitKind::kDelay);
   Clock& clock = *g_machine.clock;
   KeyQueue& queue = g_machine.key_queue;
   Micros t = clock.now();

@@ -86,8 +86,8 @@ void set_key_request_hook(KeyRequestHook hook);
 // The wait point: lets time pass until `deadline` (kDelay), until a key is
 // queued (kKey) or for one polling step (kKeyPoll, 1 ms when no key waits).
 void wait_for(WaitKind kind, Micros deadline = 0);
-// While devices are stepped: whether the program waits for a key, with
-// nothing to do until one comes (a device may then take its time).
+// While devices are stepped: whether the program waits for a key or polls
+// for one, timing nothing by the wait (a device may then take its time).
 bool idle_for_a_key();
 
 // Presents the screen now if it changed since the last frame.

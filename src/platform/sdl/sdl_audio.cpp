@@ -112,8 +112,9 @@ class SdlAudioSink final : public AudioSink, public TimedDevice {
 
   // In a window, at the program's wait points: closes the device once it
   // has played a second of silence. Closing waits for SDL's thread and the
-  // device's last buffer, so it is done only while the program waits for a
-  // key; a delay, which the program may be timing, is never made longer.
+  // device's last buffer, so it is done only while the program waits or
+  // polls for a key; a delay, which the program may be timing (as it
+  // measures its own speed at the start), is never made longer.
   // It never asks for a wake of its own.
   void step(Micros) override {
     if (device_ == 0 || !idle_for_a_key()) return;
