@@ -18,7 +18,7 @@
 {
 set -eu
 
-packages="g++ cmake ninja-build pkg-config libsdl2-dev libx11-dev libadplug-dev libpng-dev"
+packages="g++ cmake ninja-build pkg-config gettext libsdl2-dev libx11-dev libadplug-dev libpng-dev"
 case "${1:-}" in
   --tests) packages="$packages libgtest-dev googletest libbenchmark-dev clang libx11-dev xvfb" ;;
   --fuzz) packages="$packages clang" ;;

@@ -4,7 +4,8 @@
 // current directory. Built once for each executable: the program in the
 // build tree finds the source tree it was built from; the installed program
 // looks beside itself (so that a moved prefix still works) and at the prefix
-// it was configured for, and holds no path of any build tree.
+// it was configured for, and holds no path of any build tree. The same for
+// the message catalogues.
 #include "platform/machine/data_folder.h"
 
 std::vector<platform::DataPlace> platform::data_places() {
@@ -14,5 +15,15 @@ std::vector<platform::DataPlace> platform::data_places() {
   return {{KALVO_DATA_BESIDE_EXE, true}, {KALVO_PREFIX_DATA_DIR, false}};
 #else
   return {};  // the page: its data is preloaded into the current directory
+#endif
+}
+
+std::vector<platform::DataPlace> platform::locale_places() {
+#if defined(KALVO_SOURCE_LOCALE_DIR)
+  return {{KALVO_SOURCE_LOCALE_DIR, false}};
+#elif defined(KALVO_LOCALE_BESIDE_EXE) && defined(KALVO_PREFIX_LOCALE_DIR)
+  return {{KALVO_LOCALE_BESIDE_EXE, true}, {KALVO_PREFIX_LOCALE_DIR, false}};
+#else
+  return {};
 #endif
 }

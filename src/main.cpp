@@ -17,16 +17,19 @@
 #include "platform/machine/data_folder.h"
 #include "platform/machine/keyscript.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/messages.h"
 #include "platform/machine/output_clash.h"
 #include "platform/machine/printable.h"
 #include "platform/machine/script_player.h"
 #include "platform/machine/stop_signals.h"
 #include "platform/machine/trace.h"
 #include "platform/mixer/audio.h"
-#include "platform/record/report_run.h"
+#include "platform/record/record_choice.h"
+#include "platform/record/recorder.h"
 #include "platform/timer/pit.h"
 #include "platform/units/doshandles.h"
 #include "platform/units/runtime.h"
+#include "report/report_run.h"
 #include "shell/main_block.h"
 
 namespace {
@@ -52,8 +55,11 @@ void silence(platform::AudioSink& audio, platform::Micros t) {
 
 }  // namespace
 
+using platform::_;
+
 int main(int argc, char** argv) {
   platform::catch_stop_signals();
+  platform::start_messages(platform::locale_places());
   platform::CommandLine o;
   std::string bad;
   switch (platform::parse_command_line({argv + 1, argv + argc}, o, bad)) {
@@ -69,7 +75,7 @@ int main(int argc, char** argv) {
     case platform::CommandLineVerdict::kRun:
       break;
   }
-  if (o.report) return platform::record::run_report(o);
+  if (o.report) return report::run_report(o);
 
   std::vector<platform::ScriptStep> steps;
   if (!o.keys.empty()) {
@@ -103,8 +109,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kalvo: %s\n", platform::printable(clash).c_str());
     return 2;
   }
+  if (std::string unfit = platform::output_unfit(o, steps); !unfit.empty()) {
+    std::fprintf(stderr, "kalvo: %s\n", platform::printable(unfit).c_str());
+    return 2;
+  }
+  // Another file under the record's name is somebody's own: nothing is added.
+  if (!o.record.empty() && !o.no_record) {
+    if (std::string why = platform::record::not_a_record(o.record); !why.empty()) {
+      std::fprintf(stderr, _("kalvo: --record %s; it is left as it is\n"), why.c_str());
+      return 2;
+    }
+  }
   if (!o.trace.empty() && !platform::trace_open(o.trace)) {
-    std::fprintf(stderr, "kalvo: cannot write the trace %s: %s\n",
+    std::fprintf(stderr, _("kalvo: cannot write the trace %s: %s\n"),
                  platform::printable(o.trace).c_str(), std::strerror(errno));
     return 2;
   }
@@ -125,8 +142,8 @@ int main(int argc, char** argv) {
     backend = platform::make_window_backend(o.opl, error);
     if (backend == nullptr) {
       std::fprintf(stderr,
-                   "kalvo: no display available (%s); run 'kalvo --headless --keys FILE' "
-                   "to use the program without a window\n",
+                   _("kalvo: no display available (%s); run 'kalvo --headless --keys FILE' "
+                     "to use the program without a window\n"),
                    platform::printable(error).c_str());
       return 1;
     }

@@ -13,7 +13,6 @@ const KalvoProgress = (() => {
   let child = "child";
   let keptAs = null;  // the name the program keeps the record under
   let warned = false;
-  let reportModule = null;
 
   function storage() {
     try { return window.localStorage; } catch (e) { return null; }
@@ -83,24 +82,13 @@ const KalvoProgress = (() => {
     return out + ".tsv";
   }
 
+  // Each child's kept record, as one file of the report.
   function allRecords() {
     const s = storage();
-    if (s == null) return "";
+    if (s == null) return [];
     const keys = [];
     for (let i = 0; i < s.length; ++i) if (s.key(i).startsWith(prefix)) keys.push(s.key(i));
-    return keys.sort().map((k) => s.getItem(k)).join("");
-  }
-
-  function loadReport() {
-    if (reportModule) return reportModule;
-    reportModule = new Promise((resolve, reject) => {
-      const script = document.createElement("script");
-      script.src = "kalvo_report.js";
-      script.onload = () => KalvoReport().then(resolve, reject);
-      script.onerror = () => reject(new Error("kalvo_report.js did not load"));
-      document.head.appendChild(script);
-    });
-    return reportModule;
+    return keys.sort().map((k) => ({ name: k.slice(prefix.length), text: s.getItem(k) }));
   }
 
   function today() {
@@ -113,12 +101,11 @@ const KalvoProgress = (() => {
   async function showReport() {
     status.textContent = "";
     try {
-      const m = await loadReport();
-      const at = m.ccall("kalvo_report_html", "number", ["string", "string"], [allRecords(), today()]);
-      const html = m.UTF8ToString(at);
-      m._free(at);
-      if (html.startsWith("!")) throw new Error(html.slice(1));
-      frame.srcdoc = html;
+      const { output, warnings } = await KalvoReportModule.report(allRecords(), {
+        format: "html", lang: document.documentElement.lang === "he" ? "he" : "en",
+        from: null, to: null, days: null, child: null, today: today() });
+      frame.srcdoc = output;
+      status.textContent = warnings.join("; ");
     } catch (e) {
       status.textContent = "The report cannot be shown: " + e.message;
     }

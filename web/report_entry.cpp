@@ -1,41 +1,140 @@
 // SPDX-FileCopyrightText: 2026 The KALVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The report of the record of answers for the page's progress view: the
-// same code as `kalvo --report --html`, built into a small module of its own
-// that the page loads when the view opens, beside the program.
+// same code as `kalvo --report`, built into a small module of its own that
+// the page loads when the view opens, beside the program. The page hands
+// each record over in pieces it has put on the module's heap (a record may
+// be any size; nothing goes through the stack), then asks for the report.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "platform/record/report.h"
+#include "report/gather.h"
+#include "report/report.h"
 
 namespace {
 
-char* copy_out(const std::string& text) {
-  char* out = static_cast<char*>(std::malloc(text.size() + 1));
-  if (out != nullptr) std::memcpy(out, text.c_str(), text.size() + 1);
-  return out;
-}
+struct Session {
+  std::string format = "html", lang = "en", from, to, today;
+  int days = 0;
+  std::optional<std::string> child;
+  int files = 2;  // how many files come, when the page says
+  std::unique_ptr<report::Reader> reader;
+  report::Period period;
+  std::vector<std::string> warnings;
+  bool open = false;
+  std::string name;  // of the file being read
+  std::string output;
+
+  report::Reader& read() {
+    if (!reader) {
+      std::string why;
+      auto p = report::period_of(from, to, days, today, why);
+      if (!p) {
+        warnings.push_back("bad " + why);
+        p = report::period_of("", "", 0, today, why);
+      }
+      if (p) period = *p;
+      reader = std::make_unique<report::Reader>(child, period, files);
+    }
+    return *reader;
+  }
+  void end_file() {
+    if (open && !read().end())
+      warnings.push_back(name + ": " +
+                         std::string(report::tr(report::lang_named(lang), read().why())));
+    open = false;
+  }
+};
 
 }  // namespace
 
-// The page's records (each child's TSV text, one after the other) as the
-// report's page, for the day `today` (YYYY-MM-DD). The caller frees the
-// result. A text that is no record gives the reason, starting with "!".
-extern "C" EMSCRIPTEN_KEEPALIVE char* kalvo_report_html(const char* records, const char* today) {
-  platform::record::Records r;
-  std::string text = records;
-  // Each child's text starts with its own header.
-  const std::string header(platform::record::kFormatLine);
-  for (std::size_t from = 0; from < text.size();) {
-    std::size_t next = text.find("\n" + header, from);
-    std::size_t end = next == std::string::npos ? text.size() : next + 1;
-    std::string why =
-        platform::record::add_records(std::string_view(text).substr(from, end - from), r);
-    if (!why.empty()) return copy_out("!" + why);
-    from = end;
+extern "C" {
+
+// A new report. `options`: lines "key=value" (format: html, csv or text;
+// lang: he or en; from, to: YYYY-MM-DD; days; child; today: YYYY-MM-DD;
+// files: how many will come). Keys the report does not know are ignored.
+EMSCRIPTEN_KEEPALIVE Session* kalvo_report_start(const char* options) {
+  auto* s = new Session;
+  std::string_view rest(options);
+  while (!rest.empty()) {
+    auto nl = rest.find('\n');
+    std::string_view line = rest.substr(0, nl);
+    rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+    auto eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    std::string_view key = line.substr(0, eq);
+    std::string value(line.substr(eq + 1));
+    if (key == "format")
+      s->format = value;
+    else if (key == "lang")
+      s->lang = value;
+    else if (key == "from")
+      s->from = value;
+    else if (key == "to")
+      s->to = value;
+    else if (key == "today")
+      s->today = value;
+    else if (key == "child")
+      s->child = value;
+    else if (key == "days")
+      s->days = std::atoi(value.c_str());
+    else if (key == "files")
+      s->files = std::atoi(value.c_str());
   }
-  return copy_out(platform::record::report_html(r, {std::nullopt, 0, today}));
+  return s;
 }
+
+EMSCRIPTEN_KEEPALIVE void kalvo_report_file(Session* s, const char* name) {
+  s->end_file();
+  s->name = name;
+  s->read().begin(name);
+  s->open = true;
+}
+
+// The next `size` bytes of the file's UTF-8 text.
+EMSCRIPTEN_KEEPALIVE void kalvo_report_chunk(Session* s, const char* bytes, int size) {
+  if (s->open) s->read().feed(std::string_view(bytes, static_cast<std::size_t>(size)));
+}
+
+// The report, made once every file is handed over: its UTF-8 text stays
+// with the session, `kalvo_report_size` bytes long.
+EMSCRIPTEN_KEEPALIVE const char* kalvo_report_finish(Session* s) {
+  s->end_file();
+  report::Reader& r = s->read();
+  // The mark for no practice counts back from today (the page says it),
+  // else from the last day recorded.
+  long end = s->period.last;
+  if (auto today = report::day_number(s->today)) end = std::min(end, *today);
+  if (end == report::Period{}.last) {
+    end = 0;
+    for (const auto& [child, c] : r.gathered().children) end = std::max(end, c.last_day);
+  }
+  report::View view{r.gathered(), s->period, end, report::lang_named(s->lang)};
+  s->output = s->format == "text"  ? report::report_text(view)
+              : s->format == "csv" ? report::report_csv(view)
+                                   : report::report_html(view);
+  return s->output.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int kalvo_report_size(Session* s) {
+  return static_cast<int>(s->output.size());
+}
+
+// What the report had to say about the files (one that is no record, …).
+EMSCRIPTEN_KEEPALIVE int kalvo_report_warnings(Session* s) {
+  return static_cast<int>(s->warnings.size());
+}
+EMSCRIPTEN_KEEPALIVE const char* kalvo_report_warning(Session* s, int i) {
+  return s->warnings[static_cast<std::size_t>(i)].c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void kalvo_report_end(Session* s) {
+  delete s;
+}
+
+}  // extern "C"

@@ -17,6 +17,7 @@ usr="$stage/usr"
 for f in bin/kalvo share/kalvo/pc1.dat share/kalvo/pc36.dat share/kalvo/tov.voc \
          share/kalvo/taut.voc share/kalvo/fl14.pic share/applications/org.kalvo.Kalvo.desktop \
          share/metainfo/org.kalvo.Kalvo.metainfo.xml share/man/man6/kalvo.6 \
+         share/locale/he/LC_MESSAGES/kalvo.mo \
          share/icons/hicolor/64x64/apps/kalvo.png share/icons/hicolor/256x256/apps/kalvo.png; do
   [ -f "$usr/$f" ] || { echo "not installed: $f"; exit 1; }
 done
@@ -51,6 +52,10 @@ rm -f title.png
 "$moved/bin/kalvo" --headless --keys keys.txt --shot-dir "$elsewhere" \
   || { echo "program in a moved prefix failed: exit $?"; exit 1; }
 [ -f title.png ] || { echo "no screenshot from the program in a moved prefix"; exit 1; }
+
+# Its messages come from its own catalogue, found beside it.
+LC_ALL=C.UTF-8 LANGUAGE=he "$moved/bin/kalvo" --report "$elsewhere/none.tsv" 2>&1 |
+  grep -q 'לא היה אפשר לקרוא' || { echo "the moved program speaks no Hebrew"; exit 1; }
 
 # A damaged installed picture must stop the installed program: proof that it
 # reads the installed data, not the source tree's.

@@ -136,3 +136,51 @@ TEST(Launcher, DosSwitchIsNotAnOption) {
 }
 
 }  // namespace
+
+// What the program would otherwise ignore without a word is refused with
+// the reason: a switch it does not read, a second one, and what only a run
+// takes given to the report. The switches it reads stay as they are: /B
+// with any port (a port it does not know is 220h) and whatever starts /S.
+TEST(Launcher, OptionsTheRunWouldIgnoreAreRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* reason;  // empty: accepted
+  };
+  const Case cases[] = {
+      {{"/Q"}, "unknown switch /Q (want /B2x0 or /S)"},
+      {{"S"}, "unknown switch S"},
+      {{"/S", "/B240"}, "one switch only: /B240 follows /S"},
+      {{"/B240", "notes.txt"}, "one switch only: notes.txt follows /B240"},
+      {{"--report", "--headless"}, "--headless is no option of --report"},
+      {{"--report", "--keys", "k.txt"}, "--keys is no option of --report"},
+      {{"--report", "--wav=a.wav"}, "--wav is no option of --report"},
+      {{"--report", "--opl", "nuked"}, "--opl is no option of --report"},
+      {{"--report", "--clock", "08:00:00.00"}, "--clock is no option of --report"},
+      {{"--report", "--no-record"}, "--no-record is no option of --report"},
+      {{"--report", "--record", "r.tsv"}, "--record is no option of --report"},
+      {{"--report", "--days", "100001"}, "want a number of days from 1 to 100000"},
+      {{"/B240"}, ""},
+      {{"/B270"}, ""},
+      {{"/B2"}, ""},
+      {{"/s"}, ""},
+      {{"/SX"}, ""},
+      {{"--report", "--child", "dana", "--days", "100000"}, ""},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    for (const auto& a : c.args) name += a + " ";
+    replay::RunOptions o;
+    o.keys = "2 <Esc>";
+    o.args = c.args;
+    o.env = {{"XDG_STATE_HOME", replay::make_temp_dir()}};
+    auto run = replay::run_kalvo(o);
+    if (*c.reason == '\0') {
+      EXPECT_EQ(run.exit_code, 0) << name << run.err;
+      continue;
+    }
+    EXPECT_EQ(run.exit_code, 2) << name;
+    EXPECT_EQ(run.err.find(std::string("kalvo: ")), 0u) << name << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << name << run.err;
+    EXPECT_NE(run.err.find("usage: kalvo"), std::string::npos) << name;
+  }
+}

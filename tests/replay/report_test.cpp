@@ -1,8 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The KALVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The report of the record of answers: several files read as one, a torn
-// last line skipped and counted, the text and the self-contained page.
+// The class report of the record of answers: a class's files from two
+// devices read as one (saved back by a spreadsheet, joined, named twice, one
+// that is no record among them), the text in both languages, the page and
+// the spreadsheet, and outputs that never replace what they should not.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <ctime>
@@ -26,6 +29,16 @@ replay::Run report(std::vector<std::string> args, std::map<std::string, std::str
   return replay::run_kalvo(o);
 }
 
+std::string output_of(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[512];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
 // What python's strict XML parser makes of the page: one line per chart,
 // its activity, then "script" or "fetch" for anything the page would load.
 std::string page_outline(const std::string& path) {
@@ -39,45 +52,227 @@ std::string page_outline(const std::string& path) {
       "e.get(\"href\"): "
       "print(\"fetch\", e.tag)\n' " +
       path + " 2>&1";
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[512];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    pclose(p);
+  return output_of(cmd);
+}
+
+const std::string kClass = kFixtures + "class/";
+// Two devices' exports: dana on both (one line in both files), yoav saved
+// with CRLF, noa with a byte-order mark and no last newline, omer's two
+// records joined, a file that is no record, and dana's first file twice.
+const std::vector<std::string> kClassFiles = {
+    kClass + "device-a/dana.tsv", kClass + "device-a/yoav.tsv", kClass + "device-b/dana.tsv",
+    kClass + "device-b/noa.tsv",  kClass + "device-b/omer.tsv", kClass + "device-b/notes.txt",
+    kClass + "device-a/dana.tsv"};
+
+replay::Run class_report(std::vector<std::string> args,
+                         std::map<std::string, std::string> env = {}) {
+  std::vector<std::string> all = {"--from", "2026-12-14", "--to", "2026-12-20"};
+  all.insert(all.end(), args.begin(), args.end());
+  all.insert(all.end(), kClassFiles.begin(), kClassFiles.end());
+  return report(all, std::move(env));
+}
+
+const std::string kNotesSkipped =
+    "kalvo: " + kClass + "device-b/notes.txt: not a KALVO record of answers; skipped\n";
+
+TEST(Report, ClassOverviewAndPartsInEitherLanguage) {
+  for (const char* lang : {"en", "he"}) {
+    replay::Run run = class_report({"--lang", lang});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.err, kNotesSkipped);
+    EXPECT_EQ(run.out, replay::read_file(kClass + "report-" + lang + ".txt")) << lang;
   }
-  return out;
+}
+
+TEST(Report, LanguageComesFromTheLocaleUnlessGiven) {
+  std::map<std::string, std::string> hebrew = {
+      {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "he_IL.UTF-8"}};
+  EXPECT_EQ(class_report({}, hebrew).out, replay::read_file(kClass + "report-he.txt"));
+  EXPECT_EQ(class_report({"--lang", "en"}, hebrew).out,
+            replay::read_file(kClass + "report-en.txt"));
+}
+
+TEST(Report, SpreadsheetOfTheOverview) {
+  std::string dir = replay::make_temp_dir();
+  replay::Run run = class_report({"--lang", "he", "--csv", dir + "/class.csv"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(replay::read_file(dir + "/class.csv"), replay::read_file(kClass + "report-he.csv"));
+}
+
+// The page in one language through python's strict XML parser: its lang and
+// dir, whether any text of the other language is in it, what it would load,
+// and its print rules.
+std::string page_facts(const std::string& path) {
+  std::string cmd =
+      "python3 -c 'import sys, re, xml.etree.ElementTree as E\n"
+      "t = E.parse(sys.argv[1]); r = t.getroot()\n"
+      "print(r.get(\"lang\"), r.get(\"dir\"))\n"
+      "text = \" \".join(t.getroot().itertext())\n"
+      "body = \" \".join(r.find(\"body\").itertext())\n"
+      "print(\"hebrew\" if re.search(\"[\\u05d0-\\u05ea]\", body) else \"no hebrew\")\n"
+      "print(\"english\" if re.search(\"answers|right|Overview|practised\", body) else \"no "
+      "english\")\n"
+      "for e in t.iter():\n"
+      "  if e.tag in (\"script\", \"link\", \"img\", \"iframe\") or e.get(\"src\") or "
+      "e.get(\"href\"): print(\"fetch\", e.tag)\n"
+      "style = r.find(\"head/style\").text\n"
+      "for rule in (\"@page { size: A4\", \".overview-part { break-after: page\", "
+      "\"section.child { break-before: page\"):\n"
+      "  print(rule in style)\n"
+      "print(len(r.findall(\".//table[@class=\\\"overview\\\"]/tbody/tr\")), \"rows\", "
+      "text.count(\" *\"), \"marks\")\n' " +
+      path + " 2>&1";
+  return output_of(cmd);
+}
+
+TEST(Report, PageInOneLanguageWithItsPrintLayout) {
+  std::string dir = replay::make_temp_dir();
+  struct Case {
+    const char* lang;
+    const char* facts;
+  };
+  for (const Case& c :
+       {Case{"he", "he rtl\nhebrew\nno english\n"}, Case{"en", "en ltr\nno hebrew\nenglish\n"}}) {
+    std::string page = dir + "/" + c.lang + ".html";
+    replay::Run run = class_report({"--lang", c.lang, "--html", page});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    // Four children, omer and yoav marked (the rule's own star besides).
+    EXPECT_EQ(page_facts(page), std::string(c.facts) + "True\nTrue\nTrue\n4 rows 4 marks\n");
+  }
+}
+
+// An output replaces only a report of this program: never a record (the
+// output's name left out), a key script or another program's file.
+TEST(Report, OutputsNeverReplaceWhatIsNoReport) {
+  std::string dir = replay::make_temp_dir();
+  std::filesystem::copy_file(kClass + "device-a/dana.tsv", dir + "/Dana.tsv");
+  std::filesystem::copy_file(kClass + "device-a/yoav.tsv", dir + "/Yoav.tsv");
+  std::ofstream(dir + "/walk.keys") << "wait 1000\nkey 3\n";
+  std::ofstream(dir + "/notes.html") << "<!DOCTYPE html>\n<html><body>my notes</body></html>\n";
+  ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0600), 0);
+  for (const char* option : {"--html", "--csv"}) {
+    for (const char* name : {"Dana.tsv", "walk.keys", "notes.html", "pipe"}) {
+      std::string target = dir + "/" + name;
+      std::string before = std::string(name) == "pipe" ? "" : replay::read_file(target);
+      replay::Run run = report({option, target, dir + "/Yoav.tsv"});
+      EXPECT_EQ(run.exit_code, 2) << option << " " << name;
+      EXPECT_NE(run.err.find(target), std::string::npos) << run.err;
+      if (std::string(name) == "pipe")
+        EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+      else
+        EXPECT_EQ(replay::read_file(target), before) << option << " " << name;
+    }
+  }
+  // A report it wrote is replaced, and /dev/null takes one.
+  for (const char* option : {"--html", "--csv"}) {
+    std::string out = dir + "/class-report";
+    EXPECT_EQ(report({option, out, dir + "/Dana.tsv"}).exit_code, 0);
+    EXPECT_EQ(report({option, out, dir + "/Yoav.tsv"}).exit_code, 0) << option;
+    EXPECT_NE(replay::read_file(out).find("yoav"), std::string::npos);
+    std::filesystem::remove(out);
+    EXPECT_EQ(report({option, "/dev/null", dir + "/Yoav.tsv"}).exit_code, 0);
+  }
+}
+
+TEST(Report, InputsThatAreNoRecordAreSkippedUnlessNothingIsLeft) {
+  std::string dir = replay::make_temp_dir();
+  std::ofstream(dir + "/other.tsv") << "name\tscore\n";
+  std::ofstream(dir + "/newer.tsv") << "# kalvo answers, format 2\n";
+  std::ofstream(dir + "/empty.tsv");
+  std::ofstream(dir + "/long.tsv") << std::string(100000, 'x');
+  ASSERT_EQ(mkfifo((dir + "/pipe.tsv").c_str(), 0600), 0);
+  struct Case {
+    std::string file, error;
+  };
+  for (const Case& c : {Case{dir + "/missing.tsv", "cannot read"},
+                        Case{dir + "/other.tsv", "not a KALVO record of answers"},
+                        Case{dir + "/newer.tsv", "newer format"}, Case{dir, "cannot read"},
+                        Case{dir + "/pipe.tsv", "not a regular file"},
+                        Case{dir + "/long.tsv", "not a KALVO record of answers"}}) {
+    replay::Run run = report({"--lang", "en", kFixtures + "class-a.tsv", c.file});
+    EXPECT_EQ(run.exit_code, 0) << c.file;
+    EXPECT_NE(run.err.find(c.file), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("dana"), std::string::npos);
+    run = report({c.file});
+    EXPECT_EQ(run.exit_code, 1) << c.file;
+    EXPECT_EQ(run.out, "");
+  }
+  // An empty file is an empty record.
+  replay::Run run = report({"--lang", "en", dir + "/empty.tsv"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out.find("No answers recorded."), std::string::npos) << run.out;
 }
 
 TEST(Report, TwoFilesReadAsOneWithTheTornLineSkipped) {
-  replay::Run run = report({kFixtures + "class-a.tsv", kFixtures + "class-b.tsv"});
+  replay::Run run = report({"--lang", "en", kFixtures + "class-a.tsv", kFixtures + "class-b.tsv"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, replay::read_file(kFixtures + "report.txt"));
   EXPECT_EQ(run.err, "");
 }
 
 TEST(Report, OneChildOnly) {
-  replay::Run run =
-      report({"--child", "yoav", kFixtures + "class-a.tsv", kFixtures + "class-b.tsv"});
+  replay::Run run = report(
+      {"--lang", "en", "--child", "yoav", kFixtures + "class-a.tsv", kFixtures + "class-b.tsv"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out.find("dana"), std::string::npos) << run.out;
   EXPECT_NE(
-      run.out.find("child yoav\n  2026-12-20\n    missing-number              1 answer     0% "
-                   "right  median   2.0 s\n        most often wrong: 8-□=5 (1)\n"),
+      run.out.find("\nyoav\n  The missing number\n    practice      3 answers    33% right    "
+                   "             typical time to answer (median): 3.0 s\n"),
       std::string::npos)
       << run.out;
 }
 
+// The typical time to answer, per level over the period, counted by hand:
+// up to 9 is odd (2.5, 3.1, 6.0; the answer left empty is not counted), up
+// to 16 even (1.0, 4.0, 5.5, 7.2: the mean of the middle two, 4.75, half a
+// tenth up; an answer before the period is not counted), up to 24 goes past
+// a minute (59.9, 75.4, 75.8: in whole seconds there), and the quick game
+// counts neither the exercise that went by nor its score line.
+TEST(Report, TypicalTimeToAnswerPerLevel) {
+  const std::vector<std::string> period = {"--from", "2026-12-14", "--to", "2026-12-20",
+                                           kFixtures + "times.tsv"};
+  std::vector<std::string> args = {"--lang", "en"};
+  args.insert(args.end(), period.begin(), period.end());
+  replay::Run run = report(args);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  for (const char* line :
+       {"\n    up to 9       3 answers    67% right   1 left empty  typical time to answer "
+        "(median): 3.1 s\n      2026-12-14  3 answers    67% right   1 left empty\n",
+        "\n    up to 16      4 answers    75% right                 typical time to answer "
+        "(median): 4.8 s\n",
+        "\n    up to 24      3 answers    67% right                 typical time to answer "
+        "(median): 75 s\n",
+        "\n    speed 3       1 answer     100% right  1 left empty  typical time to answer "
+        "(median): 1.2 s  best score 9 (1 game)\n"})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  // The page: a column of its own, filled on each level's row.
+  std::string page = replay::make_temp_dir() + "/times.html";
+  args = {"--lang", "he", "--html", page};
+  args.insert(args.end(), period.begin(), period.end());
+  run = report(args);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  std::string html = replay::read_file(page);
+  EXPECT_NE(html.find("<th>הזמן האופייני לתשובה (חציון)</th></tr>"), std::string::npos) << html;
+  for (const char* cell : {"3.1 שניות", "4.8 שניות", "75 שניות", "1.2 שניות"})
+    EXPECT_NE(html.find(std::string("<td class=\"n\">") + cell + "</td></tr>"), std::string::npos)
+        << cell;
+  EXPECT_NE(html.find("<td>2026-12-14</td><td class=\"n\">3</td><td class=\"n\">67%</td>"
+                      "<td class=\"n\">1</td><td class=\"n\"></td></tr>"),
+            std::string::npos);
+}
+
 TEST(Report, PageHoldsOneChartPerActivityAndLoadsNothing) {
   std::string page = replay::make_temp_dir() + "/report.html";
-  replay::Run run = report(
-      {"--child", "dana", "--html", page, kFixtures + "class-a.tsv", kFixtures + "class-b.tsv"});
+  replay::Run run = report({"--lang", "he", "--child", "dana", "--html", page,
+                            kFixtures + "class-a.tsv", kFixtures + "class-b.tsv"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(page_outline(page),
             "chart addition-practice\nchart column-addition\nchart relations-sums\n"
             "chart quick-game\n");
   std::string html = replay::read_file(page);
-  EXPECT_NE(html.find("התקדמות"), std::string::npos);
-  EXPECT_NE(html.find("<li>4+4= (2)</li>"), std::string::npos);
+  EXPECT_NE(html.find("<h3><bdi>חיבור</bdi></h3>"), std::string::npos);
+  EXPECT_NE(html.find("<li><bdi dir=\"ltr\">4+4=</bdi> (1)</li>"), std::string::npos);
 }
 
 // Records dated from today back: --days counts today as the first day.
@@ -100,15 +295,14 @@ TEST(Report, DaysCountBackFromToday) {
   }
   struct Case {
     const char* days;
-    const char* shown;  // the exercises that are in the report
+    const char* shown;  // the answers the period holds
   };
-  for (const Case& c : {Case{"1", "0"}, Case{"2", "01"}, Case{"7", "0126"}}) {
-    replay::Run run = report({"--days", c.days, file});
+  for (const Case& c : {Case{"1", "1 answer "}, Case{"2", "2 answers"}, Case{"7", "4 answers"}}) {
+    replay::Run run = report({"--lang", "en", "--days", c.days, file});
     ASSERT_EQ(run.exit_code, 0) << run.err;
-    std::string shown;
-    for (char d : std::string("0126"))
-      if (run.out.find(std::string(1, d) + "+1= (1)") != std::string::npos) shown += d;
-    EXPECT_EQ(shown, c.shown) << "--days " << c.days << "\n" << run.out;
+    EXPECT_NE(run.out.find(std::string("    up to 9       ") + c.shown), std::string::npos)
+        << "--days " << c.days << "\n"
+        << run.out;
   }
 }
 
@@ -117,26 +311,9 @@ TEST(Report, WithoutFilesReadsTheStateFolder) {
   std::filesystem::create_directories(state + "/kalvo");
   std::filesystem::copy_file(kFixtures + "class-a.tsv", state + "/kalvo/a.tsv");
   std::filesystem::copy_file(kFixtures + "class-b.tsv", state + "/kalvo/b.tsv");
-  replay::Run run = report({}, {{"XDG_STATE_HOME", state}});
+  replay::Run run = report({"--lang", "en"}, {{"XDG_STATE_HOME", state}});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, replay::read_file(kFixtures + "report.txt"));
-}
-
-TEST(Report, FilesThatAreNoRecordAreRefused) {
-  std::string dir = replay::make_temp_dir();
-  std::ofstream(dir + "/other.tsv") << "name\tscore\n";
-  std::ofstream(dir + "/newer.tsv") << "# kalvo answers, format 2\n";
-  struct Case {
-    std::string file, error;
-  };
-  for (const Case& c : {Case{dir + "/missing.tsv", "cannot read"},
-                        Case{dir + "/other.tsv", "not a KALVO record of answers"},
-                        Case{dir + "/newer.tsv", "newer format"}, Case{dir, "cannot read"}}) {
-    replay::Run run = report({kFixtures + "class-a.tsv", c.file});
-    EXPECT_EQ(run.exit_code, 1) << c.file;
-    EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
-    EXPECT_EQ(run.out, "");
-  }
 }
 
 // The page is never written over a record it is made from, by any path.
@@ -149,6 +326,54 @@ TEST(Report, PageThatWouldReplaceARecordIsRefused) {
     EXPECT_EQ(run.exit_code, 2) << out;
     EXPECT_NE(run.err.find("would overwrite the record"), std::string::npos) << run.err;
     EXPECT_EQ(replay::read_file(dir + "/a.tsv"), replay::read_file(kFixtures + "class-a.tsv"));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A record made by hand or on another device may hold direction overrides
+// and controls: on the terminal they are escaped, in the page they stay
+// text, isolated.
+TEST(Report, OverridesInARecordAreEscapedOnTheTerminal) {
+  std::string dir = replay::make_temp_dir();
+  std::ofstream(dir + "/odd.tsv") << "# kalvo answers, format 1\n"
+                                     "2026-12-20\t10:00:00\t\u202Eanad\taddition-practice\tup-to-"
+                                     "9\t1+1=\x1b[31m\t2\t3\twrong\t1.0\n";
+  replay::Run run = report({"--lang", "en", dir + "/odd.tsv"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out.find("\\u202Eanad"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("1+1=\\x1B[31m (1)"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+  replay::Run page = report({"--lang", "en", "--html", dir + "/odd.html", dir + "/odd.tsv"});
+  EXPECT_EQ(page.exit_code, 0) << page.err;
+  EXPECT_NE(replay::read_file(dir + "/odd.html").find("<bdi>\u202Eanad</bdi>"), std::string::npos);
+}
+
+// The program's own messages in the locale's language, from its catalogue.
+TEST(Report, MessagesInTheLocalesLanguage) {
+  std::string missing = replay::make_temp_dir() + "/none.tsv";
+  replay::Run run = report({missing}, {{"LC_ALL", "C.UTF-8"}, {"LANGUAGE", "he"}});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("kalvo: " + missing + ": אי אפשר לקרוא: "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("kalvo: לא היה אפשר לקרוא אף יומן תשובות\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Report, PeriodsThatCannotBeAreRefused) {
+  for (std::vector<std::string> args : {std::vector<std::string>{"--from", "2026-02-30"},
+                                        {"--to", "20261201"},
+                                        {"--from", "2026-12-20", "--to", "2026-12-10"},
+                                        {"--days", "3", "--from", "2026-12-01"}}) {
+    args.push_back(kFixtures + "class-a.tsv");
+    replay::Run run = report(args);
+    EXPECT_EQ(run.exit_code, 2) << args[0] << " " << args[1];
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(args[0]), std::string::npos) << run.err;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -73,10 +74,14 @@ Started start_kalvo(const RunOptions& options) {
     keys << options.keys;
   }
   std::vector<std::string> args = {KALVO_BINARY};
-  if (!options.window) args.push_back("--headless");
-  args.insert(args.end(), {"--keys", run.dir + "/keys.txt", "--shot-dir", run.dir + "/shots",
-                           "--trace", run.dir + "/trace.txt", "--data",
-                           options.data_dir.empty() ? KALVO_DATA_DIR : options.data_dir});
+  // The report runs no program: it takes none of a run's options.
+  const bool report =
+      std::find(options.args.begin(), options.args.end(), "--report") != options.args.end();
+  if (!options.window && !report) args.push_back("--headless");
+  if (!report)
+    args.insert(args.end(), {"--keys", run.dir + "/keys.txt", "--shot-dir", run.dir + "/shots",
+                             "--trace", run.dir + "/trace.txt", "--data",
+                             options.data_dir.empty() ? KALVO_DATA_DIR : options.data_dir});
   if (!options.wav.empty()) {
     args.push_back("--wav");
     args.push_back(run.dir + "/" + options.wav);

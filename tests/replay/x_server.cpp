@@ -50,6 +50,16 @@ XServer::~XServer() {
   }
 }
 
+void XServer::kill_server() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+  const std::string number = display_.substr(1);
+  unlink(("/tmp/.X" + number + "-lock").c_str());
+  unlink(("/tmp/.X11-unix/X" + number).c_str());
+}
+
 bool XServer::start(std::string& error) {
   int fds[2];
   if (pipe(fds) != 0) {

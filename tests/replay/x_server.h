@@ -35,6 +35,9 @@ class XServer {
   bool destroy_window(const std::string& title, std::string& error);
   // xdotool's windowkill: XKillClient, which closes the program's connection.
   bool kill_client(const std::string& title, std::string& error);
+  // The server ends at once (SIGKILL), as at the end of a desktop session:
+  // every connection breaks. Its lock file and socket are removed after it.
+  void kill_server();
 
  private:
   int pid_{-1};

@@ -106,7 +106,17 @@ TEST(AnswerLine, LinesAreReadBackOrRefusedWhole) {
       "2026-12-20\t16:02\tdana\taddition-practice\tup-to-9\t4+4=\t8\t9\twrong\t1.0",
       "2026-12-20\t16:02:11\tdana\taddition-practice\tup-to-9\t4+4=\t8\t9\twrong\t-1",
       "2026-12-20\t16:02:11\tdana\taddition-practice\tup-to-9\t4+4=\t8\t9\twrong\t1.0\tx",
+      // Values that cannot be: days and times that do not exist, seconds
+      // that are no finite number within a day.
+      "2026-02-29\t16:02:11\tdana\taddition-practice\tup-to-9\t4+4=\t8\t9\twrong\t1.0",
+      "2026-13-01\t16:02:11\tdana\taddition-practice\tup-to-9\t4+4=\t8\t9\twrong\t1.0",
+      "2026-04-31\t16:02:11\tdana\taddition-practice\tup-to-9\t4+4=\t8\t9\twrong\t1.0",
+      "2026-12-20\t24:00:00\tdana\taddition-practice\tup-to-9\t4+4=\t8\t9\twrong\t1.0",
+      "2026-12-20\t16:02:11\tdana\taddition-practice\tup-to-9\t4+4=\t8\t9\twrong\tnan",
+      "2026-12-20\t16:02:11\tdana\taddition-practice\tup-to-9\t4+4=\t8\t9\twrong\tinf",
+      "2026-12-20\t16:02:11\tdana\taddition-practice\tup-to-9\t4+4=\t8\t9\twrong\t86400.5",
   };
+  EXPECT_TRUE(parse_line("2028-02-29\t23:59:59\tdana\tquick-game\tspeed-1\tscore\t\t12\tscore\t0.0"));
   for (const char* r : refused) EXPECT_FALSE(parse_line(r)) << r;
 }
 

@@ -62,8 +62,15 @@ async function checkRecord(page, sum1, sum2) {
   await frame.locator('svg.chart').first().waitFor({ timeout: 10000 });
   const charts = await frame.locator('svg.chart').evaluateAll((s) => s.map((e) => e.dataset.activity));
   if (JSON.stringify(charts) !== '["addition-practice"]') fail('the progress view charts ' + charts);
-  const cells = await frame.locator('table td').allTextContents();
-  if (cells[1] !== '2' || cells[2] !== '50%') fail('the progress view shows ' + cells.join(' '));
+  // The child's level row: level, day, answers, share right, left empty,
+  // and the typical time to answer: of two answers, the mean of their
+  // seconds, to the tenth (half a tenth up).
+  const cells = await frame.locator('section.child tr.item td').allTextContents();
+  const tenths = answers.map((f) => Math.round(Number(f[9]) * 10));
+  const median = Math.floor((tenths[0] + tenths[1] + 1) / 2);
+  const time = median < 600 ? (median / 10).toFixed(1) : String(Math.floor((median + 5) / 10));
+  if (cells[2] !== '2' || cells[3] !== '50%' || cells[4] !== '0' || cells[5].split(' ')[0] !== time)
+    fail('the progress view shows ' + cells.join(' ') + ', not a typical time of ' + time);
   // Its keys stay in the view; the program sees none of them.
   await typeKeys(page, ['7']);
 

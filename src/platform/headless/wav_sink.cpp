@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/machine/host_file.h"
+#include "platform/machine/messages.h"
 #include "platform/machine/printable.h"
 
 namespace platform {
@@ -36,7 +38,7 @@ void put_u32(std::uint8_t* p, std::uint32_t v) {
 WavSink::WavSink(const std::string& path, OplEmulator opl, std::uint64_t max_data_bytes)
     : path_(path),
       max_data_bytes_(std::min(max_data_bytes, kMaxDataBytes)),
-      file_(std::fopen(path.c_str(), "wb")),
+      file_(open_for_writing(path)),
       mixer_(opl) {
   if (file_ == nullptr) {
     fail(errno);
@@ -84,8 +86,8 @@ void WavSink::write_samples() {
     full_ = true;
     const std::uint64_t seconds = (data_bytes_ + n * kBlockAlign) / kBlockAlign / Mixer::kRateHz;
     std::fprintf(stderr,
-                 "kalvo: the WAV file %s is full (a WAV file holds at most 4 GiB): it keeps the "
-                 "first %llu s of the run's sound, the rest is left out\n",
+                 _("kalvo: the WAV file %s is full (a WAV file holds at most 4 GiB): it keeps the "
+                   "first %llu s of the run's sound, the rest is left out\n"),
                  printable(path_).c_str(), static_cast<unsigned long long>(seconds));
   }
   bytes_.resize(n * kBlockAlign);

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
+#include "platform/machine/messages.h"
 #include "platform/record/answer_line.h"
 
 namespace platform {
@@ -32,9 +34,11 @@ const char* const kUsage =
     "  --no-record         keep no record of the answers\n"
     "  --record FILE       the record's file (headless records only into one)\n"
     "  --help, --version\n"
-    "kalvo --report [--child NAME] [--days N] [--html OUT.html] [FILE...]\n"
-    "                      the record's report per day and activity, as text or\n"
-    "                      a page; the records in the state folder by default\n";
+    "kalvo --report [--child NAME] [--days N | --from DATE --to DATE]\n"
+    "               [--html OUT.html] [--csv OUT.csv] [--lang he|en] [FILE...]\n"
+    "                      the class's report: an overview, then each child, as\n"
+    "                      text, a page or a spreadsheet; the records in the state\n"
+    "                      folder by default\n";
 
 namespace {
 
@@ -53,6 +57,36 @@ bool parse_clock(const std::string& s, Micros& out) {
   return true;
 }
 
+constexpr long kMostDays = 100000;
+
+// In a browser page the command line is the page's query string, and a link
+// may bring words of its own (a campaign's tags, a school portal's): the
+// program reads its switch among them as it always did.
+#ifdef __EMSCRIPTEN__
+constexpr bool kFromALink = true;
+#else
+constexpr bool kFromALink = false;
+#endif
+
+// What --report takes besides its files; --help and --version anywhere.
+const std::string kReportOptions[] = {"--report", "--child", "--days", "--from", "--to",
+                                      "--html",   "--csv",   "--lang", "--help", "--version"};
+
+// The program reads its first parameter as a switch: /B (the sound card's
+// port, 220h unless it reads /B2x0 with x from 1 to 6) or /S (the
+// speaker); it looks at the first characters only, and reads no other
+// parameter. Anything else would be ignored without a word.
+std::string check_dos_switch(const std::vector<std::string>& operands) {
+  if (operands.empty()) return {};
+  const std::string& first = operands[0];
+  const bool sound_switch = first.size() >= 2 && first[0] == '/' &&
+                            std::string_view("BbSs").find(first[1]) != std::string_view::npos;
+  if (!sound_switch) return message(_("unknown switch %s (want /B2x0 or /S)"), first.c_str());
+  if (operands.size() > 1)
+    return message(_("one switch only: %s follows %s"), operands[1].c_str(), first.c_str());
+  return {};
+}
+
 }  // namespace
 
 CommandLineVerdict parse_command_line(const std::vector<std::string>& args, CommandLine& o,
@@ -62,6 +96,7 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
     error = why;
     return CommandLineVerdict::kBad;
   };
+  std::vector<std::string> given;  // the options, in order
   // Asking for help never meets an error, wherever it stands.
   if (std::find(args.begin(), args.end(), "--help") != args.end()) return CommandLineVerdict::kHelp;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -85,11 +120,13 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
       v = args[++i];
       return true;
     };
+    if (arg.rfind("--", 0) == 0) given.push_back(arg);
     std::string v;
-    const bool takes_value = arg == "--keys" || arg == "--shot-dir" || arg == "--trace" ||
-                             arg == "--wav" || arg == "--opl" || arg == "--data" ||
-                             arg == "--clock" || arg == "--child" || arg == "--record" ||
-                             arg == "--days" || arg == "--html" || arg == "--class";
+    const bool takes_value =
+        arg == "--keys" || arg == "--shot-dir" || arg == "--trace" || arg == "--wav" ||
+        arg == "--opl" || arg == "--data" || arg == "--clock" || arg == "--child" ||
+        arg == "--record" || arg == "--days" || arg == "--html" || arg == "--csv" ||
+        arg == "--from" || arg == "--to" || arg == "--lang" || arg == "--class";
     // An empty value is no value: it would otherwise read as not given.
     if (takes_value && (!take_value(v) || v.empty()))
       return bad("option " + arg + " needs a value");
@@ -121,13 +158,19 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
       (arg == "--child" ? o.child.emplace() : arg == "--record" ? o.record : o.html) = v;
     } else if (arg == "--class") {
       o.class_list = v;
+    } else if (arg == "--csv" || arg == "--from" || arg == "--to") {
+      (arg == "--csv" ? o.csv : arg == "--from" ? o.from : o.to) = v;
+    } else if (arg == "--lang") {
+      if (v != "he" && v != "en") return bad("unknown --lang " + v + " (want he or en)");
+      o.lang = v;
     } else if (arg == "--no-record" || arg == "--report") {
       (arg == "--report" ? o.report : o.no_record) = true;
     } else if (arg == "--days") {
       char* end = nullptr;
       long days = std::strtol(v.c_str(), &end, 10);
-      if (*end != '\0' || days < 1 || days > 100000)
-        return bad("bad --days " + v + " (want a number of days, 1 or more)");
+      if (*end != '\0' || days < 1 || days > kMostDays)
+        return bad(message(_("bad --days %s (want a number of days from 1 to %ld)"), v.c_str(),
+                           kMostDays));
       o.days = static_cast<int>(days);
     } else if (arg.size() > 1 && arg[0] == '-') {
       return bad("unknown option " + arg);
@@ -136,12 +179,26 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
       o.operands.push_back(arg);
     }
   }
-  if (!o.report && (o.days > 0 || !o.html.empty())) return bad("--days and --html need --report");
+  if (!o.report && (o.days > 0 || !o.html.empty() || !o.csv.empty() || !o.from.empty() ||
+                    !o.to.empty() || !o.lang.empty()))
+    return bad(_("--days, --from, --to, --html, --csv and --lang need --report"));
+  if (o.days > 0 && !o.from.empty()) return bad(_("--days and --from cannot be given together"));
+  if (o.report) {
+    // The report opens no window and runs no program: what only a run
+    // takes would be ignored without a word.
+    for (const std::string& option : given)
+      if (std::find(std::begin(kReportOptions), std::end(kReportOptions), option) ==
+          std::end(kReportOptions))
+        return bad(message(_("%s is no option of --report"), option.c_str()));
+  } else if (!kFromALink) {
+    std::string why = check_dos_switch(o.operands);
+    if (!why.empty()) return bad(why);
+  }
   if (o.child) {
     std::string why = record::check_child_name(*o.child);
     if (!why.empty()) return bad(why);
   }
-  if (!o.headless && !o.wav.empty()) return bad("--wav needs --headless");
+  if (!o.headless && !o.wav.empty()) return bad(_("--wav needs --headless"));
   std::error_code ec;  // a path too long to look at is no directory either
   if (!o.data.empty() && !std::filesystem::is_directory(o.data, ec))
     return bad("no data directory " + o.data);

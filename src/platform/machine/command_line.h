@@ -25,8 +25,10 @@ struct CommandLine {
   bool no_record = false;
   std::string record;  // --record FILE
   bool report = false;
-  int days = 0;  // --days N; 0: every day
-  std::string html;
+  int days = 0;                       // --days N; 0: every day
+  std::string from, to;               // --from, --to: YYYY-MM-DD, checked by the report
+  std::string html, csv;              // --html OUT, --csv OUT
+  std::string lang;                   // --lang he|en; else the locale's
   std::vector<std::string> operands;  // every parameter that is no option: the report's files
 };
 

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/machine/messages.h"
+
 namespace platform {
 namespace fs = std::filesystem;
 
@@ -27,6 +29,12 @@ std::string find_data_folder(const std::string& given, const std::vector<DataPla
   std::error_code ec;
   if (fs::exists("pc1.dat", ec)) return ".";
   tried.push_back(". (the current directory, which holds no pc1.dat)");
+  return first_readable_folder(places, tried);
+}
+
+std::string first_readable_folder(const std::vector<DataPlace>& places,
+                                  std::vector<std::string>& tried) {
+  std::error_code ec;
   fs::path exe_dir;
   auto exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) exe_dir = exe.parent_path();
@@ -45,9 +53,10 @@ std::string find_data_folder(const std::string& given, const std::vector<DataPla
 }
 
 std::string no_data_folder_message(const std::vector<std::string>& tried) {
-  std::string text = "found no folder with the program's pictures and spoken words; looked in:\n";
+  std::string text =
+      _("found no folder with the program's pictures and spoken words; looked in:\n");
   for (const std::string& t : tried) text += "  " + t + "\n";
-  text += "Install KALVO again, or name the folder with --data DIR.\n";
+  text += _("Install KALVO again, or name the folder with --data DIR.\n");
   return text;
 }
 

@@ -23,9 +23,16 @@ struct DataPlace {
 std::string find_data_folder(const std::string& given, const std::vector<DataPlace>& places,
                              std::vector<std::string>& tried);
 
+// The first of `places` that is a readable folder (one beside the
+// executable found from it); each other one looked at is added to `tried`.
+std::string first_readable_folder(const std::vector<DataPlace>& places,
+                                  std::vector<std::string>& tried);
+
 // The places where this executable looks: each executable defines them
 // (src/data_places.cpp), the build tree's program and the installed one.
 std::vector<DataPlace> data_places();
+// And those of the compiled message catalogues (LOCALE/he/LC_MESSAGES/kalvo.mo).
+std::vector<DataPlace> locale_places();
 
 // The message for a run that found no data folder.
 std::string no_data_folder_message(const std::vector<std::string>& tried);

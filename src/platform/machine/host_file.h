@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+struct stat;
+
 namespace platform {
 
 struct FileCloser {
@@ -19,5 +21,12 @@ using HostFile = std::unique_ptr<std::FILE, FileCloser>;
 // does a FIFO, a device or a socket (errno EINVAL), without waiting for a
 // writer. `why`, when given, gets the reason to print.
 std::FILE* open_for_reading(const std::string& path, std::string* why = nullptr);
+
+// Opens an output, emptied, without waiting: a regular file (made when
+// missing), or /dev/null or /dev/full, which take any output. Anything else
+// (a FIFO, a socket, another device) fails with EINVAL.
+std::FILE* open_for_writing(const std::string& path);
+// Whether the file is the device /dev/null or /dev/full.
+bool is_null_or_full(const struct stat& st);
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/machine/messages.h"
 #include "platform/machine/printable.h"
 #include "platform/machine/stop_signals.h"
 #include "platform/machine/trace.h"
@@ -146,7 +147,7 @@ void end_if_told() {
 }
 
 [[noreturn]] void end_of_script() {
-  end_run(3, "kalvo: key script ended");
+  end_run(3, _("kalvo: key script ended"));
 }
 
 // The program asks for a key and none waits: a script may hand one over now.

@@ -10,6 +10,8 @@
 #include <optional>
 #include <set>
 
+#include "platform/machine/host_file.h"
+
 namespace platform {
 namespace {
 
@@ -64,22 +66,30 @@ std::vector<Named> inputs(const CommandLine& line, const std::string& data_dir) 
   return found;
 }
 
-std::vector<Named> outputs(const CommandLine& line, const std::vector<ScriptStep>& steps) {
-  std::vector<Named> found;
-  auto add = [&](const std::string& what, const std::string& path) {
-    if (auto id = output_file(path)) found.push_back({what, *id});
-  };
-  if (!line.trace.empty()) add("--trace " + line.trace, line.trace);
-  if (!line.wav.empty()) add("--wav " + line.wav, line.wav);
-  if (!line.record.empty()) add("--record " + line.record, line.record);
+struct Output {
+  std::string what, path;
+};
+
+std::vector<Output> output_paths(const CommandLine& line, const std::vector<ScriptStep>& steps) {
+  std::vector<Output> found;
+  if (!line.trace.empty()) found.push_back({"--trace " + line.trace, line.trace});
+  if (!line.wav.empty()) found.push_back({"--wav " + line.wav, line.wav});
+  if (!line.record.empty()) found.push_back({"--record " + line.record, line.record});
   const std::string dir = line.shot_dir.empty() ? "." : line.shot_dir;
   std::set<std::string> pictures;  // a picture taken again replaces itself
   for (const ScriptStep& s : steps) {
     const bool picture = s.kind == ScriptStep::Kind::kShot || s.kind == ScriptStep::Kind::kSnap;
     if (!picture || !pictures.insert(s.name).second) continue;
     const std::string path = dir + "/" + s.name + ".png";
-    add("the picture " + path + " of --keys " + line.keys, path);
+    found.push_back({"the picture " + path + " of --keys " + line.keys, path});
   }
+  return found;
+}
+
+std::vector<Named> outputs(const CommandLine& line, const std::vector<ScriptStep>& steps) {
+  std::vector<Named> found;
+  for (const Output& o : output_paths(line, steps))
+    if (auto id = output_file(o.path)) found.push_back({o.what, *id});
   return found;
 }
 
@@ -94,6 +104,17 @@ std::string output_clash(const CommandLine& line, const std::string& data_dir,
       if (input.id == out[i].id) return out[i].what + " would overwrite " + input.what;
     for (std::size_t j = 0; j < i; ++j)
       if (out[j].id == out[i].id) return out[i].what + " and " + out[j].what + " name one file";
+  }
+  return {};
+}
+
+std::string output_unfit(const CommandLine& line, const std::vector<ScriptStep>& steps) {
+  for (const Output& o : output_paths(line, steps)) {
+    struct stat st {};
+    // A folder cannot be opened for writing at all, and fails as it did.
+    if (stat(o.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) &&
+        !is_null_or_full(st))
+      return o.what + " is not a regular file";
   }
   return {};
 }

@@ -20,4 +20,10 @@ namespace platform {
 std::string output_clash(const CommandLine& line, const std::string& data_dir,
                          const std::vector<ScriptStep>& steps);
 
+// The first output that exists and is no regular file or folder, as a message: a
+// FIFO, a socket or a device would make the run wait, or take what it
+// writes elsewhere. /dev/null and /dev/full are taken, as the outputs that
+// keep nothing and that take nothing. Empty when there is none.
+std::string output_unfit(const CommandLine& line, const std::vector<ScriptStep>& steps);
+
 }  // namespace platform

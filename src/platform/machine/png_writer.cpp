@@ -6,7 +6,10 @@
 #include <png.h>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
+
+#include "platform/machine/host_file.h"
 
 namespace platform {
 namespace {
@@ -50,9 +53,18 @@ bool write_png(const Framebuffer& fb, const std::string& path, std::string* erro
   image->format = PNG_FORMAT_RGB_COLORMAP;
   // With 16 entries libpng packs two pixels per byte.
   image->colormap_entries = kPalette.size();
-  if (!png_image_write_to_file(image.get(), path.c_str(), 0, fb.row(0), Framebuffer::kWidth,
-                               colormap.data())) {
+  HostFile file(open_for_writing(path));
+  if (!file) {
+    if (error) *error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  if (!png_image_write_to_stdio(image.get(), file.get(), 0, fb.row(0), Framebuffer::kWidth,
+                                colormap.data())) {
     return fail(error, path, *image.get());
+  }
+  if (std::fclose(file.release()) != 0) {
+    if (error) *error = path + ": " + std::strerror(errno);
+    return false;
   }
   return true;
 }

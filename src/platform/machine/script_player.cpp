@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/machine/messages.h"
 #include "platform/machine/png_writer.h"
 
 namespace platform {
@@ -100,7 +101,7 @@ void ScriptPlayer::save_picture(const std::string& name) {
   std::string error;
   // A run asked for pictures is worth nothing without them.
   if (!write_png(machine().screen, path, &error))
-    end_run(kOutputFailed, "kalvo: cannot save picture: " + error);
+    end_run(kOutputFailed, message(_("kalvo: cannot save picture: %s"), error.c_str()));
 }
 
 }  // namespace platform

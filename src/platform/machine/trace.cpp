@@ -29,7 +29,7 @@ void fail(int err) {
 bool trace_open(const std::string& path) {
   g_path = path;
   g_error.clear();
-  g_trace.reset(std::fopen(path.c_str(), "w"));
+  g_trace.reset(open_for_writing(path));
   // Line by line, so that a run that is killed still leaves its trace.
   if (g_trace) std::setvbuf(g_trace.get(), nullptr, _IOLBF, 1 << 16);
   return g_trace != nullptr;

@@ -58,14 +58,27 @@ bool all_digits(std::string_view s, std::size_t at, std::size_t n) {
   return true;
 }
 
+int number(std::string_view s, std::size_t at, std::size_t n) {
+  int v = 0;
+  for (std::size_t i = at; i < at + n; ++i) v = v * 10 + (s[i] - '0');
+  return v;
+}
+
+// A day that exists: no 2026-02-30, no month 13.
 bool is_date(std::string_view s) {
-  return s.size() == 10 && all_digits(s, 0, 4) && s[4] == '-' && all_digits(s, 5, 2) &&
-         s[7] == '-' && all_digits(s, 8, 2);
+  if (!(s.size() == 10 && all_digits(s, 0, 4) && s[4] == '-' && all_digits(s, 5, 2) &&
+        s[7] == '-' && all_digits(s, 8, 2)))
+    return false;
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const int y = number(s, 0, 4), m = number(s, 5, 2), d = number(s, 8, 2);
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return y >= 1 && m >= 1 && m <= 12 && d >= 1 && d <= kDays[m - 1] && (m != 2 || d <= 28 || leap);
 }
 
 bool is_time(std::string_view s) {
   return s.size() == 8 && all_digits(s, 0, 2) && s[2] == ':' && all_digits(s, 3, 2) &&
-         s[5] == ':' && all_digits(s, 6, 2);
+         s[5] == ':' && all_digits(s, 6, 2) && number(s, 0, 2) < 24 && number(s, 3, 2) < 60 &&
+         number(s, 6, 2) < 61;
 }
 
 }  // namespace
@@ -114,7 +127,9 @@ std::optional<Answer> parse_line(std::string_view line) {
   std::string seconds(f[9]);
   char* end = nullptr;
   double s = std::strtod(seconds.c_str(), &end);
-  if (seconds.empty() || end != seconds.c_str() + seconds.size() || !(s >= 0)) return std::nullopt;
+  // Seconds a question waited: a finite number within one day.
+  if (seconds.empty() || end != seconds.c_str() + seconds.size() || !(s >= 0 && s <= 86400))
+    return std::nullopt;
   Answer a;
   a.date = f[0];
   a.time = f[1];

@@ -17,6 +17,9 @@ namespace platform::record {
 // the date and time come from program time (from 1980-01-01 at the
 // time of day at the start), as in a headless run; else from the wall clock.
 void keep_in_file(const std::string& child, const std::string& path, bool program_time);
+// Why the existing file `path` must not be appended to, or empty: its first
+// line is not the record's (an empty or missing file may become one).
+std::string not_a_record(const std::string& path);
 // In a browser page: hands each line to the page, which keeps it.
 void keep_in_page(const std::string& child);
 // Nothing is kept (the default).

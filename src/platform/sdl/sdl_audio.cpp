@@ -4,6 +4,9 @@
 #include "sdl_audio.h"
 
 #include <SDL.h>
+#ifdef SDL_AUDIO_DRIVER_ALSA
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <mutex>
@@ -43,6 +46,7 @@ constexpr Micros kMaxSoundingDrift = 250000;
 // the device is closed and opened again.
 constexpr int kQuietCallbacks = kRate / kBufferFrames;
 
+<<<<<<< HEAD
 // Whether an event can make a silent mixer sound: a tone, voice samples, or
 // an FM channel keyed on. The rest (a note let go on a silent chip, the
 // chip's reset, a stopped tone) waits at rest for the next sound.
@@ -63,6 +67,34 @@ bool audible(const SoundEvent& e) {
 }
 
 class SdlAudioSink final : public AudioSink, public TimedDevice {
+=======
+#ifdef SDL_AUDIO_DRIVER_ALSA
+#ifdef SDL_AUDIO_DRIVER_ALSA_DYNAMIC
+constexpr const char* kAlsaLibrary = SDL_AUDIO_DRIVER_ALSA_DYNAMIC;
+#else
+constexpr const char* kAlsaLibrary = "libasound.so.2";
+#endif
+
+extern "C" void alsa_says_nothing(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints every step of a failed device search on stderr (eight lines
+// on a computer without a sound card) before SDL reports the failure,
+// which says it in one. ALSA's own switch for that is its error handler;
+// the library SDL uses is reached by name, so that nothing more is linked.
+void quiet_alsa() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  // The handle is kept: it is SDL's library too.
+  void* alsa = dlopen(kAlsaLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (alsa == nullptr) return;  // no ALSA here: nothing to quieten
+  auto set_handler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (set_handler != nullptr) set_handler(&alsa_says_nothing);
+}
+#else
+void quiet_alsa() {}
+#endif
+
+class SdlAudioSink final : public AudioSink {
+>>>>>>> main
  public:
   SdlAudioSink(Clock& clock, OplEmulator opl) : clock_(clock), mixer_(opl) {}
   ~SdlAudioSink() override {
@@ -71,6 +103,7 @@ class SdlAudioSink final : public AudioSink, public TimedDevice {
   }
 
   bool open() {
+    quiet_alsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     // Before the device's thread starts rendering with it.
     mixer_.set_origin(clock_.now() - kLatency);

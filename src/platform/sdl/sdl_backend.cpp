@@ -16,6 +16,7 @@
 #include "platform/keyboard/keyqueue.h"
 #include "platform/machine/backend.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/messages.h"
 #include "platform/mixer/null_sink.h"
 #include "platform/screen/frame_convert.h"
 #include "platform/screen/framebuffer.h"
@@ -81,12 +82,16 @@ constexpr bool kInPage = page::kInBrowser;
 class Window final : public Display, public KeySource {
  public:
   ~Window() override {
-    // SDL waits for the server to unmap the window: over a dead connection,
-    // for ever. The window then goes with the process.
-    if (window_ != nullptr && !connection_lost()) SDL_DestroyWindow(window_);
+    // On a desktop the window goes with the process: the server removes a
+    // client's windows when its connection closes. Taking it down ourselves
+    // would wait for the server's answers (SDL waits until the window is
+    // unmapped, and closes a second connection with a round trip), and at
+    // the end of a desktop session the server may go at any moment of that
+    // wait: Xlib then returns at once from every wait, and SDL's loops spin
+    // for ever. In a page, SDL's own teardown lets go of the canvas.
+    if (kInPage && window_ != nullptr) SDL_DestroyWindow(window_);
     watch_.reset();
   }
-  bool connection_lost() const { return watch_ != nullptr && watch_->connection_lost(); }
 
   bool open(std::string& error) {
     SDL_Rect usable{0, 0, 640, 480 + kTitleBar};
@@ -276,13 +281,13 @@ class WindowBackend final : public Backend {
   ~WindowBackend() override {
     audio_.reset();
     clock_.set_input(nullptr);
-    const bool connection_lost = window_ != nullptr && window_->connection_lost();
     window_.reset();
-    // Closing the video part would ask the dead connection, and wait.
-    if (connection_lost)
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    else
+    // Closing the video part would ask the display server, and wait (see
+    // ~Window); the audio device is let go of properly.
+    if (kInPage)
       SDL_Quit();
+    else
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   bool open(OplEmulator opl, std::string& error) {
     // Without a desktop to show the window on, SDL would probe its other
@@ -313,7 +318,8 @@ class WindowBackend final : public Backend {
     clock_.set_input(window_->input());
     audio_ = open_sdl_audio(clock_, opl);
     if (audio_ == nullptr) {
-      std::fprintf(stderr, "kalvo: no audio device (%s); running without sound\n", SDL_GetError());
+      std::fprintf(stderr, _("kalvo: no audio device (%s); running without sound\n"),
+                   SDL_GetError());
       audio_ = std::make_unique<NullSink>();
     }
     return true;

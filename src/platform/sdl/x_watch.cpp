@@ -12,7 +12,6 @@ namespace platform {
 namespace {
 
 std::string g_lost;
-bool g_connection_lost = false;
 
 #ifdef SDL_VIDEO_DRIVER_X11
 ::Display* g_display = nullptr;
@@ -48,7 +47,6 @@ std::string connection_gone(::Display* dpy) {
 // is ended from here, through Xlib's frames.
 int on_io_error(::Display* dpy) {
   if (dpy != g_display) return g_previous_io_handler != nullptr ? g_previous_io_handler(dpy) : 0;
-  g_connection_lost = true;
   lose(connection_gone(dpy));
 #ifndef KALVO_X_IO_EXIT_HANDLER
   end_run(0, "kalvo: " + g_lost);
@@ -86,10 +84,6 @@ XWatch::~XWatch() {
 #ifdef SDL_VIDEO_DRIVER_X11
   if (g_display == nullptr) return;
   SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
-  // The errors that closing a window already gone brings arrive now, while
-  // these handlers are in place: SDL puts Xlib's own back before it closes
-  // the connection.
-  if (!g_connection_lost) XSync(g_display, False);
 #endif
 }
 
@@ -105,10 +99,6 @@ void XWatch::note(const SDL_SysWMmsg* msg) {
 
 const std::string& XWatch::lost() const {
   return g_lost;
-}
-
-bool XWatch::connection_lost() const {
-  return g_connection_lost;
 }
 
 }  // namespace platform

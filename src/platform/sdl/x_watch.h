@@ -26,8 +26,6 @@ class XWatch {
   void note(const SDL_SysWMmsg* msg);
   // What went away, for the message, or empty while all is well.
   const std::string& lost() const;
-  // Whether the connection itself is gone: nothing more may be asked of it.
-  bool connection_lost() const;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/machine/machine.h"
+#include "platform/machine/messages.h"
 #include "platform/machine/trace.h"
 #include "platform/units/dos.h"
 #include "platform/units/runerror.h"
@@ -54,7 +55,7 @@ PString ParamStr(Integer index) {
 namespace platform {
 
 void run_error(int code, const std::string& what) {
-  end_run(code, "kalvo: run-time error " + std::to_string(code) + " (" + what + ")");
+  end_run(code, message(_("kalvo: run-time error %d (%s)"), code, what.c_str()));
 }
 
 }  // namespace platform

@@ -1,0 +1,47 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "platform/machine/messages.h"
+
+#include <clocale>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#if !defined(__EMSCRIPTEN__)
+#include <libintl.h>
+#endif
+
+namespace platform {
+
+void start_messages(const std::vector<DataPlace>& places) {
+#if !defined(__EMSCRIPTEN__)
+  std::setlocale(LC_MESSAGES, "");
+  std::vector<std::string> tried;
+  std::string dir = first_readable_folder(places, tried);
+  if (!dir.empty()) bindtextdomain("kalvo", dir.c_str());
+  bind_textdomain_codeset("kalvo", "UTF-8");
+#else
+  (void)places;  // the page's messages go to the console as they are
+#endif
+}
+
+std::string message(const char* format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  char buf[1024];
+  std::vsnprintf(buf, sizeof buf, format, args);
+  va_end(args);
+  return buf;
+}
+
+const char* _(const char* english) {
+#if defined(__EMSCRIPTEN__)
+  return english;
+#else
+  return dgettext("kalvo", english);
+#endif
+}
+
+}  // namespace platform

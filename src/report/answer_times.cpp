@@ -1,0 +1,61 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "report/answer_times.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace report {
+namespace {
+
+constexpr int kBucketShift = 52;
+constexpr std::uint64_t kCountMask = (std::uint64_t{1} << kBucketShift) - 1;
+static_assert(AnswerTimes::kBuckets <= 1 << (64 - kBucketShift));
+
+}  // namespace
+
+int AnswerTimes::bucket_of(long tenths) {
+  tenths = std::clamp(tenths, 0L, kLongest);
+  if (tenths < 600) return static_cast<int>(tenths);              // 0.0 to 59.9 s
+  if (tenths < 6000) return static_cast<int>(tenths / 10 + 540);  // 60 to 599 s
+  return static_cast<int>(tenths / 600 + 1130);                   // 10 minutes to a day
+}
+
+long AnswerTimes::start_of(int bucket) {
+  if (bucket < 600) return bucket;
+  if (bucket < 1140) return (bucket - 540) * 10L;
+  return (bucket - 1130) * 600L;
+}
+
+void AnswerTimes::add(double seconds) {
+  // The record's tenths, read back from their decimal text.
+  const std::uint64_t b = bucket_of(std::lround(seconds * 10));
+  auto it = std::lower_bound(counts_.begin(), counts_.end(), b << kBucketShift);
+  if (it != counts_.end() && *it >> kBucketShift == b)
+    ++*it;
+  else
+    counts_.insert(it, (b << kBucketShift) | 1);
+}
+
+long AnswerTimes::count() const {
+  long n = 0;
+  for (std::uint64_t c : counts_) n += static_cast<long>(c & kCountMask);
+  return n;
+}
+
+long AnswerTimes::median() const {
+  const long n = count();
+  if (n == 0) return -1;
+  // The times of the answers at ranks n/2 - 1 and n/2 (from 0), in order.
+  long low = -1, seen = 0;
+  for (std::uint64_t c : counts_) {
+    const long start = start_of(static_cast<int>(c >> kBucketShift));
+    seen += static_cast<long>(c & kCountMask);
+    if (low < 0 && seen >= n / 2) low = start;  // rank n/2 - 1
+    if (seen > n / 2) return n % 2 ? start : (low + start + 1) / 2;
+  }
+  return -1;  // not reached: the ranks lie within the count
+}
+
+}  // namespace report

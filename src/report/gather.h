@@ -1,0 +1,113 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reads record files a piece at a time and keeps only what the report
+// counts: per child, activity, item and day, the answers right, wrong and
+// left empty, the seconds of the answers judged (as a histogram), the
+// exercises most often wrong and the quick game's best score. Memory grows
+// with those, never with the size of the files.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/answer_times.h"
+#include "report/period.h"
+#include "report/words.h"
+
+namespace report {
+
+struct Count {
+  long right = 0, wrong = 0, empty = 0;  // empty: a wrong answer with nothing typed
+  long answers() const { return right + wrong; }
+  // The share right of the answers given, in whole percent (half up); -1: none.
+  int percent() const {
+    return answers() == 0 ? -1 : static_cast<int>((200 * right + answers()) / (2 * answers()));
+  }
+  void add(const Count& c) {
+    right += c.right;
+    wrong += c.wrong;
+    empty += c.empty;
+  }
+};
+
+struct ItemTally {
+  std::map<long, Count> days;         // day number -> answers that day
+  std::map<std::string, long> wrong;  // exercise -> times wrong (not left empty)
+  AnswerTimes times;                  // the answers right or wrong, not left empty
+  long best_score = -1, games = 0;    // the quick game
+};
+
+// The activities in the order of the main menu's keys 1 to 9 and 0.
+struct ByMenu {
+  bool operator()(const std::string& a, const std::string& b) const;
+};
+
+struct ActivityTally {
+  std::map<std::string, ItemTally, ByLevel> items;  // in the period
+  Count period, before;                             // all items, in the period and the one before
+  long last_day = -1;  // the day last practised, up to the period's end
+};
+
+struct ChildTally {
+  std::map<std::string, ActivityTally, ByMenu> activities;
+  long last_day = -1;
+};
+
+struct Gathered {
+  std::map<std::string, ChildTally> children;  // by the name as the record keeps it
+  long files = 0, lines = 0, damaged = 0, repeated = 0;
+  std::vector<std::string> warnings;  // the files skipped, and why (the name as given)
+};
+
+// A set of line digests, 8 bytes a slot: which lines an earlier file held.
+class LineSet {
+ public:
+  // Whether the line came in a file before `file`; adds it when new.
+  bool seen_before(std::string_view line, unsigned file);
+  std::size_t bytes() const { return slots_.size() * sizeof(std::uint64_t); }
+
+ private:
+  std::vector<std::uint64_t> slots_;
+  std::size_t used_ = 0;
+};
+
+class Reader {
+ public:
+  // Only `child`'s answers (as given, unescaped), in `period`; `files`: how
+  // many will be read (lines two files share count once).
+  Reader(std::optional<std::string> child, Period period, int files);
+
+  void begin(std::string name);
+  void feed(std::string_view bytes);
+  // Whether it was a record; if not it is counted as skipped, with why.
+  bool end();
+  // False once the file being read is known to be no record: read no more.
+  bool wants_more() const { return state_ != State::kRefused; }
+  // Why the file last ended was no record (in English, as the catalogue has it).
+  const std::string& why() const { return why_; }
+
+  Gathered& gathered() { return g_; }
+  std::size_t line_set_bytes() const { return lines_.bytes(); }
+
+ private:
+  enum class State { kStart, kRecord, kRefused };
+  void line(std::string_view text);
+  void overlong();
+  void answer(std::string_view text);
+
+  std::optional<std::string> child_;
+  Period period_;
+  bool dedupe_;
+  Gathered g_;
+  LineSet lines_;
+  unsigned file_ = 0;
+  std::string name_, partial_, why_;
+  State state_ = State::kStart;
+  bool overlong_ = false;
+};
+
+}  // namespace report

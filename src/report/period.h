@@ -1,0 +1,32 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The days a report covers: --from and --to, or the last --days up to today
+// (or up to --to), and the period of the same length before it, which the
+// overview compares against.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace report {
+
+// The day number of a real date "YYYY-MM-DD" (days since 1970-01-01);
+// nothing for any other text, 2026-02-30 included.
+std::optional<long> day_number(std::string_view date);
+// The date of a day number.
+std::string date_of(long day);
+
+struct Period {
+  long first = -1000000000, last = 1000000000;  // day numbers, both kept
+  bool bounded = false;                         // both ends given: there is a period before
+  long before_first() const { return first - (last - first + 1); }
+  bool holds(long day) const { return day >= first && day <= last; }
+  bool before(long day) const { return bounded && day >= before_first() && day < first; }
+};
+
+// The period from the choice; `why` says what is wrong when nothing comes.
+std::optional<Period> period_of(const std::string& from, const std::string& to, int days,
+                                const std::string& today, std::string& why);
+
+}  // namespace report

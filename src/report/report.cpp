@@ -1,0 +1,459 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "report/report.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/machine/printable.h"
+
+namespace report {
+namespace {
+
+// What the overview and the parts share: the columns, the marks, the period.
+struct Class {
+  const View& v;
+  std::vector<std::string> activities;  // the overview's columns, as the menu orders them
+
+  explicit Class(const View& view) : v(view) {
+    std::set<std::string, ByMenu> all;
+    for (const auto& [child, c] : v.gathered.children)
+      for (const auto& [activity, a] : c.activities) all.insert(activity);
+    activities.assign(all.begin(), all.end());
+  }
+  std::string_view t(std::string_view english) const { return tr(v.lang, english); }
+  bool low(const ActivityTally& a) const {
+    return a.period.answers() >= kLowOver && a.period.percent() < kLowShare;
+  }
+  bool idle(const ChildTally& c) const { return c.last_day <= v.end_day - kIdleDays; }
+  bool attention(const ChildTally& c) const {
+    return idle(c) || std::any_of(c.activities.begin(), c.activities.end(),
+                                  [&](const auto& a) { return low(a.second); });
+  }
+  // The change of the share right against the period before, in points.
+  std::optional<int> change(const ActivityTally& a) const {
+    if (!v.period.bounded || a.period.answers() == 0 || a.before.answers() == 0) return {};
+    return a.period.percent() - a.before.percent();
+  }
+  std::string period_line() const {
+    const Period& p = v.period;
+    if (p.bounded)
+      return format(t("%s to %s, compared with %s to %s"), date_of(p.first).c_str(),
+                    date_of(p.last).c_str(), date_of(p.before_first()).c_str(),
+                    date_of(p.first - 1).c_str());
+    if (p.last < Period{}.last) return format(t("every day up to %s"), date_of(p.last).c_str());
+    return std::string(t("every day recorded"));
+  }
+  std::string rule() const {
+    return format(t("Marked *: under %d%% right over at least %d answers in an activity, or no "
+                    "practice in the %d days up to %s."),
+                  kLowShare, kLowOver, kIdleDays, date_of(v.end_day).c_str());
+  }
+  std::string summary() const {
+    const Gathered& g = v.gathered;
+    std::string out =
+        format(trn(v.lang, N_("%ld file read"), N_("%ld files read"), g.files), g.files) +
+        format(trn(v.lang, N_(", %ld answer"), N_(", %ld answers"), g.lines), g.lines);
+    if (g.damaged > 0)
+      out += format(trn(v.lang, N_("; %ld damaged line skipped"), N_("; %ld damaged lines skipped"),
+                        g.damaged),
+                    g.damaged);
+    if (g.repeated > 0)
+      out += format(trn(v.lang, N_("; %ld line that two files share counted once"),
+                        N_("; %ld lines that two files share counted once"), g.repeated),
+                    g.repeated);
+    return out;
+  }
+};
+
+std::string percent_text(int percent) {
+  return percent < 0 ? "\u2014" : format("%d%%", percent);
+}
+std::string change_text(std::optional<int> c) {
+  return c ? format("%+d", *c) : "";
+}
+
+// The three exercises most often wrong, most first.
+std::vector<std::pair<std::string, long>> most_wrong(const ItemTally& item) {
+  std::vector<std::pair<std::string, long>> list(item.wrong.begin(), item.wrong.end());
+  std::stable_sort(list.begin(), list.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  if (list.size() > 3) list.resize(3);
+  return list;
+}
+
+bool no_items(const ChildTally& c) {
+  return std::all_of(c.activities.begin(), c.activities.end(),
+                     [](const auto& a) { return a.second.items.empty(); });
+}
+
+Count total(const ItemTally& item) {
+  Count c;
+  for (const auto& [day, n] : item.days) c.add(n);
+  return c;
+}
+
+// ---- text ----
+
+// `text` padded with spaces to `width` characters (not bytes).
+std::string pad(std::string text, std::size_t width) {
+  std::size_t chars = 0;
+  for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+  if (chars < width) text.append(width - chars, ' ');
+  return text;
+}
+
+std::string answers_text(const Class& k, long n) {
+  return format(trn(k.v.lang, N_("%ld answer"), N_("%ld answers"), n), n);
+}
+
+std::string games_text(const Class& k, const ItemTally& t) {
+  return format(
+      trn(k.v.lang, N_("best score %ld (%ld game)"), N_("best score %ld (%ld games)"), t.games),
+      t.best_score, t.games);
+}
+
+// A time kept in tenths of a second: to the tenth under a minute, where the
+// record's tenths are kept exactly; in whole seconds from a minute up.
+std::string time_text(const Class& k, long tenths) {
+  std::string n =
+      tenths < 600 ? format("%ld.%ld", tenths / 10, tenths % 10) : format("%ld", (tenths + 5) / 10);
+  return format(k.t("%s s"), n.c_str());
+}
+
+std::string count_text(const Class& k, const Count& c) {
+  std::string out = pad(answers_text(k, c.answers()), 12) + " " +
+                    format(k.t("%s right"), percent_text(c.percent()).c_str());
+  if (c.empty > 0) out = pad(out, 24) + " " + format(k.t("%ld left empty"), c.empty);
+  return out;
+}
+
+}  // namespace
+
+bool is_report(std::string_view first) {
+  return first.substr(0, kHtmlMark.size()) == kHtmlMark ||
+         first.substr(0, kCsvMark.size()) == kCsvMark ||
+         // The page of earlier releases.
+         (first.rfind("<!DOCTYPE html>\n<html lang=\"en\">\n", 0) == 0 &&
+          first.find("<title>KALVO: progress</title>") < 200);
+}
+
+std::string report_text(const View& v) {
+  Class k(v);
+  using platform::printable;
+  std::string out =
+      std::string(k.t("KALVO: the class's record of answers")) + "\n" + k.period_line() + "\n\n";
+  if (v.gathered.children.empty()) out += std::string(k.t("No answers recorded.")) + "\n";
+  if (!v.gathered.children.empty()) out += std::string(k.t("Overview")) + "\n";
+  for (const auto& [child, c] : v.gathered.children) {
+    out += (k.attention(c) ? "* " : "  ") + printable(child) + "\n";
+    for (const auto& [activity, a] : c.activities) {
+      std::string line = "    " + pad(printable(activity_name(v.lang, activity)), 26) + " " +
+                         pad(count_text(k, a.period), 38);
+      if (auto ch = k.change(a))
+        line += " " + pad(format(k.t("%s against before"), change_text(ch).c_str()), 18);
+      out += line + " " + format(k.t("last practised %s"), date_of(a.last_day).c_str());
+      out += k.low(a) ? " *\n" : "\n";
+    }
+  }
+  if (!v.gathered.children.empty()) out += k.rule() + "\n";
+  for (const auto& [child, c] : v.gathered.children) {
+    out += "\n" + printable(child) + "\n";
+    if (no_items(c)) out += "  " + std::string(k.t("No answers in the period.")) + "\n";
+    for (const auto& [activity, a] : c.activities) {
+      if (a.items.empty()) continue;
+      out += "  " + printable(activity_name(v.lang, activity)) + "\n";
+      for (const auto& [item, t] : a.items) {
+        std::string line = "    " + pad(printable(item_name(v.lang, item)), 13) + " ";
+        if (!t.days.empty()) line += count_text(k, total(t));
+        if (long median = t.times.median(); median >= 0)
+          line = pad(line, 56) + " " +
+                 format(k.t("typical time to answer (median): %s"), time_text(k, median).c_str());
+        if (t.games > 0) line += (t.days.empty() ? "" : "  ") + games_text(k, t);
+        out += line + "\n";
+        for (const auto& [day, n] : t.days)
+          out += "      " + date_of(day) + "  " + count_text(k, n) + "\n";
+        std::string wrong;
+        for (const auto& [exercise, times] : most_wrong(t))
+          wrong += (wrong.empty() ? "" : ", ") + printable(exercise) + format(" (%ld)", times);
+        if (!wrong.empty())
+          out += "      " + std::string(k.t("most often wrong:")) + " " + wrong + "\n";
+      }
+    }
+  }
+  return out + "\n" + k.summary() + "\n";
+}
+
+// ---- CSV ----
+
+namespace {
+
+// One field: quoted when it must be; a name a spreadsheet would take for a
+// formula gets a leading apostrophe.
+std::string csv(std::string_view text) {
+  std::string out(text);
+  if (!out.empty() && std::string_view("=+-@").find(out[0]) != std::string_view::npos &&
+      !(out.size() > 1 && out[1] >= '0' && out[1] <= '9'))
+    out.insert(out.begin(), '\'');
+  if (out.find_first_of(",\"\r\n") == std::string::npos) return out;
+  std::string q = "\"";
+  for (char c : out) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return q + "\"";
+}
+
+}  // namespace
+
+std::string report_csv(const View& v) {
+  Class k(v);
+  std::string out = std::string(kCsvMark) + csv(k.t("the class's record of answers")) + "," +
+                    csv(k.period_line()) + "\r\n" + csv(k.t("child")) + "," +
+                    csv(k.t("needs attention"));
+  for (const std::string& activity : k.activities) {
+    std::string name = activity_name(v.lang, activity);
+    for (std::string_view what :
+         {N_("%s: answers"), N_("%s: right (%%)"), N_("%s: change"), N_("%s: last practised")})
+      out += "," + csv(format(k.t(what), name.c_str()));
+  }
+  out += "\r\n";
+  for (const auto& [child, c] : v.gathered.children) {
+    out += csv(child) + "," + (k.attention(c) ? csv(k.t("yes")) : "");
+    for (const std::string& activity : k.activities) {
+      auto it = c.activities.find(activity);
+      if (it == c.activities.end()) {
+        out += ",,,,";
+        continue;
+      }
+      const ActivityTally& a = it->second;
+      out += format(",%ld,", a.period.answers()) +
+             (a.period.answers() > 0 ? format("%d", a.period.percent()) : "") + "," +
+             change_text(k.change(a)) + "," + date_of(a.last_day);
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+// ---- HTML ----
+
+namespace {
+
+std::string html(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+// A name from the record, isolated so that nothing in it turns the line.
+std::string name_html(std::string_view text) {
+  return "<bdi>" + html(text) + "</bdi>";
+}
+// An exercise is a formula: left to right in either language.
+std::string formula_html(std::string_view text) {
+  return "<bdi dir=\"ltr\">" + html(text) + "</bdi>";
+}
+
+// Per day, the answers as bars (left scale) and the share right as a line
+// (right scale, 0 to 100%).
+std::string chart(const Class& k, const std::string& activity, const std::map<long, Count>& days) {
+  const std::string name = activity_name(k.v.lang, activity);
+  constexpr int kW = 640, kH = 240, kLeft = 48, kRight = 48, kTop = 36, kBottom = 44;
+  const int plot_w = kW - kLeft - kRight, plot_h = kH - kTop - kBottom;
+  long most = 1;
+  for (const auto& [day, c] : days) most = std::max(most, c.answers());
+  const int n = static_cast<int>(days.size());
+  const double step = static_cast<double>(plot_w) / std::max(n, 1);
+  const double bar = std::min(step * 0.6, 48.0);
+  std::string svg = format(
+      "<svg class=\"chart\" xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
+      "viewBox=\"0 0 %d %d\" role=\"img\" direction=\"ltr\" data-activity=\"",
+      kW, kH, kW, kH);
+  svg += html(activity) + "\" aria-label=\"";
+  svg += html(format(k.t("%s: answers and share right per day"), name.c_str())) + "\">\n";
+  svg += format("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" class=\"plot\"/>\n", kLeft,
+                kTop, plot_w, plot_h);
+  for (int pct : {0, 50, 100}) {
+    double y = kTop + plot_h - plot_h * pct / 100.0;
+    svg += format("<line x1=\"%d\" y1=\"%.1f\" x2=\"%d\" y2=\"%.1f\" class=\"grid\"/>\n", kLeft, y,
+                  kLeft + plot_w, y);
+    svg += format("<text x=\"%d\" y=\"%.1f\" class=\"pct\">%d%%</text>\n", kLeft + plot_w + 6,
+                  y + 4, pct);
+  }
+  svg += format("<text x=\"%d\" y=\"%d\" class=\"count\">%ld</text>\n", kLeft - 6, kTop + 4, most);
+  svg += format("<text x=\"%d\" y=\"%d\" class=\"count\">0</text>\n", kLeft - 6, kTop + plot_h + 4);
+  std::string line;
+  int i = 0;
+  for (const auto& [day, c] : days) {
+    double cx = kLeft + step * (i++ + 0.5);
+    double h = static_cast<double>(plot_h) * c.answers() / most;
+    svg +=
+        format("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" class=\"bar\"><title>",
+               cx - bar / 2, kTop + plot_h - h, bar, h) +
+        date_of(day) + ": " + html(answers_text(k, c.answers())) + ", " +
+        html(format(k.t("%s right"), percent_text(c.percent()).c_str())) + "</title></rect>\n";
+    svg += format("<text x=\"%.1f\" y=\"%d\" class=\"day\">%s</text>\n", cx, kTop + plot_h + 16,
+                  date_of(day).substr(5).c_str());
+    if (c.answers() > 0) {
+      double y = kTop + plot_h - plot_h * c.percent() / 100.0;
+      line += format("%s%.1f,%.1f", line.empty() ? "" : " ", cx, y);
+      svg += format("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"4\" class=\"dot\"/>\n", cx, y);
+    }
+  }
+  if (!line.empty()) svg += "<polyline points=\"" + line + "\" class=\"line\"/>\n";
+  svg += format("<text x=\"%d\" y=\"16\" class=\"legend bars\">", kLeft) + html(k.t("answers")) +
+         "</text>\n" + format("<text x=\"%d\" y=\"16\" class=\"legend right\">", kLeft + plot_w) +
+         html(k.t("right (%)")) + "</text>\n" +
+         format("<text x=\"%d\" y=\"%d\" class=\"axis\">", kLeft + plot_w / 2, kH - 6) +
+         html(k.t("day")) + "</text>\n";
+  return svg + "</svg>\n";
+}
+
+constexpr std::string_view kStyle = R"(
+body { font: 15px/1.45 sans-serif; margin: 24px auto; max-width: 960px; padding: 0 12px; color: #222; }
+h1 { font-size: 24px; } h2 { font-size: 20px; margin-top: 32px; border-bottom: 2px solid #ccc; }
+h3 { font-size: 17px; margin: 24px 0 6px; }
+table { border-collapse: collapse; margin: 6px 0; }
+td, th { padding: 2px 8px; text-align: start; border-bottom: 1px solid #eee; vertical-align: top; }
+td.n { text-align: end; }
+table.overview td { font-size: 13px; white-space: nowrap; }
+table.overview .low, table.overview .mark { background: #fde6d8; }
+tr.item td { font-weight: bold; border-top: 1px solid #ccc; }
+.chart { display: block; max-width: 100%; height: auto; }
+.chart text { font: 12px sans-serif; fill: #444; }
+.chart .plot { fill: #fafafa; stroke: #ccc; }
+.chart .grid { stroke: #ddd; stroke-dasharray: 3 3; }
+.chart .bar { fill: #8fb3e0; }
+.chart .line { fill: none; stroke: #2a8a3a; stroke-width: 2.5; }
+.chart .dot { fill: #2a8a3a; }
+.chart .day, .chart .axis { text-anchor: middle; }
+.chart .count, .chart .legend.right { text-anchor: end; }
+.chart .legend.bars { fill: #3d6ea8; } .chart .legend.right { fill: #2a8a3a; }
+.note { color: #666; }
+@page { size: A4; margin: 12mm; }
+@media print {
+  body { margin: 0; max-width: none; font-size: 10pt; }
+  .overview-part { break-after: page; break-inside: avoid; }
+  table.overview td, table.overview th { font-size: 7.5pt; padding: 1px 3px; }
+  section.child { break-before: page; }
+  section.activity, .chart, tr { break-inside: avoid; }
+}
+)";
+
+}  // namespace
+
+std::string report_html(const View& v) {
+  Class k(v);
+  const bool hebrew = v.lang == Lang::kHebrew;
+  std::string out = std::string(kHtmlMark) + "<html lang=\"" + std::string(lang_code(v.lang)) +
+                    "\" dir=\"" + (hebrew ? "rtl" : "ltr") +
+                    "\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" +
+                    html(k.t("KALVO: the class's record of answers")) + "</title>\n<style>" +
+                    std::string(kStyle) + "</style>\n</head>\n<body>\n";
+  out += "<section class=\"overview-part\">\n<h1>" +
+         html(k.t("KALVO: the class's record of answers")) + "</h1>\n<p>" + html(k.period_line()) +
+         "</p>\n";
+  if (v.gathered.children.empty())
+    out += "<p>" + html(k.t("No answers recorded.")) + "</p>\n";
+  else {
+    out += "<h2>" + html(k.t("Overview")) + "</h2>\n<table class=\"overview\">\n<thead><tr><th>" +
+           html(k.t("child")) + "</th>";
+    for (const std::string& a : k.activities)
+      out += "<th>" + name_html(activity_name(v.lang, a)) + "</th>";
+    out += "</tr></thead>\n<tbody>\n";
+    for (const auto& [child, c] : v.gathered.children) {
+      bool mark = k.attention(c);
+      out += std::string("<tr><th scope=\"row\"") + (mark ? " class=\"mark\"" : "") + ">" +
+             name_html(child) + (mark ? " *" : "") + "</th>";
+      for (const std::string& activity : k.activities) {
+        auto it = c.activities.find(activity);
+        if (it == c.activities.end()) {
+          out += "<td></td>";
+          continue;
+        }
+        const ActivityTally& a = it->second;
+        out += std::string("<td") + (k.low(a) ? " class=\"low\"" : "") + ">" +
+               html(answers_text(k, a.period.answers())) + "<br/>" +
+               html(format(k.t("%s right"), percent_text(a.period.percent()).c_str()));
+        if (auto ch = k.change(a)) out += " <bdi dir=\"ltr\">(" + change_text(ch) + ")</bdi>";
+        out += "<br/>" + html(format(k.t("last practised %s"), date_of(a.last_day).c_str())) +
+               (k.low(a) ? " *" : "") + "</td>";
+      }
+      out += "</tr>\n";
+    }
+    out += "</tbody>\n</table>\n<p class=\"rule\">" + html(k.rule()) + "</p>\n";
+    if (v.period.bounded)
+      out += "<p class=\"note\">" +
+             html(k.t("In brackets: the change of the share right against "
+                      "the period before, in percentage points.")) +
+             "</p>\n";
+  }
+  out += "</section>\n";
+  for (const auto& [child, c] : v.gathered.children) {
+    out += "<section class=\"child\">\n<h2>" + name_html(child) + "</h2>\n";
+    if (no_items(c)) out += "<p>" + html(k.t("No answers in the period.")) + "</p>\n";
+    for (const auto& [activity, a] : c.activities) {
+      if (a.items.empty()) continue;
+      std::string name = activity_name(v.lang, activity);
+      out += "<section class=\"activity\">\n<h3>" + name_html(name) + "</h3>\n";
+      std::map<long, Count> days;
+      for (const auto& [item, t] : a.items)
+        for (const auto& [day, n] : t.days) days[day].add(n);
+      if (!days.empty()) out += chart(k, activity, days);
+      out += "<table>\n<tr><th>" + html(k.t("level")) + "</th><th>" + html(k.t("day")) +
+             "</th><th>" + html(k.t("answers")) + "</th><th>" + html(k.t("right")) + "</th><th>" +
+             html(k.t("left empty")) + "</th><th>" + html(k.t("typical time to answer (median)")) +
+             "</th></tr>\n";
+      auto row = [&](const char* cls, const std::string& level, const std::string& day,
+                     const Count& n, const std::string& median) {
+        return std::string("<tr") + cls + "><td>" + level + "</td><td>" + day +
+               format("</td><td class=\"n\">%ld</td><td class=\"n\">", n.answers()) +
+               percent_text(n.percent()) + format("</td><td class=\"n\">%ld</td>", n.empty) +
+               "<td class=\"n\">" + median + "</td></tr>\n";
+      };
+      std::string extra;
+      for (const auto& [item, t] : a.items) {
+        std::string level = name_html(item_name(v.lang, item));
+        if (!t.days.empty()) {
+          long median = t.times.median();
+          out += row(" class=\"item\"", level, "", total(t),
+                     median < 0 ? "" : html(time_text(k, median)));
+        }
+        for (const auto& [day, n] : t.days) out += row("", "", date_of(day), n, "");
+        if (t.games > 0)
+          extra += "<p>" + level + ": " +
+                   html(format(k.t("best score %ld (%ld games)"), t.best_score, t.games)) +
+                   "</p>\n";
+        auto wrong = most_wrong(t);
+        if (wrong.empty()) continue;
+        extra +=
+            "<p>" + level + ", " + html(k.t("most often wrong:")) + "</p>\n<ul class=\"wrong\">\n";
+        for (const auto& [exercise, times] : wrong)
+          extra += "<li>" + formula_html(exercise) + format(" (%ld)</li>\n", times);
+        extra += "</ul>\n";
+      }
+      out += "</table>\n" + extra + "</section>\n";
+    }
+    out += "</section>\n";
+  }
+  return out + "<p class=\"note\">" + html(k.summary()) + "</p>\n</body>\n</html>\n";
+}
+
+}  // namespace report

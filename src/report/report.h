@@ -1,0 +1,44 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The class report of the record of answers: an overview first (a row per
+// child, a column per activity: the answers in the period, the share right,
+// the change against the period before, the day last practised, and a mark
+// by one stated rule for a child who needs attention), then a part per
+// child (per activity and item: the days, the exercises most often wrong,
+// the quick game's best score, the answers left empty). As text, as one
+// self-contained HTML page, or the overview as CSV; in one language.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "report/gather.h"
+#include "report/words.h"
+
+namespace report {
+
+// The first bytes of every page and spreadsheet this program writes: an
+// output may replace a file only when it starts so.
+inline constexpr std::string_view kHtmlMark = "<!DOCTYPE html>\n<!-- KALVO report -->\n";
+inline constexpr std::string_view kCsvMark = "\xEF\xBB\xBFKALVO,";
+// Whether a file's first bytes are those of a report this program wrote
+// (this release's, or an earlier one's page).
+bool is_report(std::string_view first_bytes);
+
+// The rule that marks a child: under kLowShare% right over at least
+// kLowOver answers in one activity, or no practice in the kIdleDays days up
+// to the period's end.
+inline constexpr int kLowShare = 60, kLowOver = 10, kIdleDays = 7;
+
+struct View {
+  const Gathered& gathered;
+  Period period;
+  long end_day;  // the last day of the period, or today
+  Lang lang;
+};
+
+std::string report_text(const View& view);
+std::string report_html(const View& view);
+std::string report_csv(const View& view);
+
+}  // namespace report

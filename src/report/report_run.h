@@ -1,0 +1,18 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// `kalvo --report`: reads the record files, writes the report.
+#pragma once
+
+#include "platform/machine/command_line.h"
+
+namespace report {
+
+// The files named, or else every record in the state folder; the report on
+// standard output, or with --html and --csv into those files. Returns the
+// exit code: 0; 1 when nothing could be read or an output cannot be
+// written; 2 when an output names a file that is no report of this program
+// (left as it was) or an option's value is wrong. Each is said on standard
+// error; a file skipped among others is a warning.
+int run_report(const platform::CommandLine& options);
+
+}  // namespace report
