@@ -46,7 +46,6 @@ constexpr Micros kMaxSoundingDrift = 250000;
 // the device is closed and opened again.
 constexpr int kQuietCallbacks = kRate / kBufferFrames;
 
-<<<<<<< HEAD
 // Whether an event can make a silent mixer sound: a tone, voice samples, or
 // an FM channel keyed on. The rest (a note let go on a silent chip, the
 // chip's reset, a stopped tone) waits at rest for the next sound.
@@ -66,8 +65,6 @@ bool audible(const SoundEvent& e) {
   }
 }
 
-class SdlAudioSink final : public AudioSink, public TimedDevice {
-=======
 #ifdef SDL_AUDIO_DRIVER_ALSA
 #ifdef SDL_AUDIO_DRIVER_ALSA_DYNAMIC
 constexpr const char* kAlsaLibrary = SDL_AUDIO_DRIVER_ALSA_DYNAMIC;
@@ -93,8 +90,7 @@ void quiet_alsa() {
 void quiet_alsa() {}
 #endif
 
-class SdlAudioSink final : public AudioSink {
->>>>>>> main
+class SdlAudioSink final : public AudioSink, public TimedDevice {
  public:
   SdlAudioSink(Clock& clock, OplEmulator opl) : clock_(clock), mixer_(opl) {}
   ~SdlAudioSink() override {
