@@ -203,19 +203,18 @@ class SdlAudioSink final : public AudioSink, public TimedDevice {
     if (resuming || drift > kMaxDrift || behind) mixer_.set_origin(mixer_.origin() - drift);
     mixer_.render(out, frames);
     const bool silent = mixer_.silent();
-    bool quiet = false;
+    bool became_quiet = false;
     {
       std::lock_guard lock(mutex_);
       if (!silent || !pending_.empty())
         quiet_callbacks_ = 0;
       else if (quiet_callbacks_ < kQuietCallbacks)
-        ++quiet_callbacks_;
-      quiet = quiet_callbacks_ >= kQuietCallbacks;
+        became_quiet = ++quiet_callbacks_ == kQuietCallbacks;
     }
-    // Told again while the sound plays on: a browser may have resumed it
-    // for a key of its own accord.
+    // Told once: the browser resumes a sound the page rested at the first
+    // key (which lets the page's sound start), and it then plays on.
     if constexpr (page::kInBrowser) {
-      if (quiet) page::set_quiet(true);
+      if (became_quiet) page::set_quiet(true);
     }
   }
 
