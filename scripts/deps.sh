@@ -11,7 +11,8 @@
 #   scripts/deps.sh --release  also what checking a release needs: lintian,
 #                            reuse (the tree's licences) and git
 #   scripts/deps.sh --web    what the browser build needs (scripts/web.sh)
-#   scripts/deps.sh --web-test  also what its browser test needs
+#   scripts/deps.sh --web-test  also what its browser test needs (with the
+#                            program itself, for the guide's report page)
 # The whole script is read before it runs (the braces): a shell reads a
 # script as it goes, so an edit made while apt-get works would otherwise run
 # the edited file's tail.
@@ -25,7 +26,7 @@ case "${1:-}" in
   --package) packages="$packages dpkg-dev" ;;
   --release) packages="$packages dpkg-dev lintian reuse git" ;;
   --web) packages="cmake ninja-build pkg-config emscripten dpkg-dev git" ;;
-  --web-test) packages="cmake ninja-build pkg-config emscripten dpkg-dev git chromium npm cmark-gfm" ;;
+  --web-test) packages="$packages emscripten dpkg-dev git chromium npm cmark-gfm" ;;
 esac
 
 missing=""

@@ -5,8 +5,9 @@
 # its .js, .wasm and .data, ready for any static web server.
 #   scripts/web.sh         build the page
 #   scripts/web.sh --test  build it and play it through headless Chromium, on a
-#                          desktop and on touch devices of many sizes, and
-#                          read the guides as the browser lays them out
+#                          desktop and on touch devices of many sizes, read
+#                          the guides as the browser lays them out, and make
+#                          the guide's pictures of the page again
 # The libraries it links (SDL, libpng, zlib, AdPlug's OPL emulator) are built
 # once from their Debian source packages into a cache outside this tree:
 # ${KALVO_WEB_CACHE:-~/.cache/kalvo-web}.
@@ -148,6 +149,13 @@ if $test_too; then
   NODE_PATH="$npm_dir/node_modules" node tests/web/rest_test.js build-web/site tests/golden
   NODE_PATH="$npm_dir/node_modules" node tests/web/devices_test.js build-web/site tests/golden build-web/devices-test
   NODE_PATH="$npm_dir/node_modules" node tests/web/guide_test.js build-web/guide-test
+  # The guide's pictures of the page, and of the report page the program
+  # itself makes, so with the program built for this machine.
+  cmake -S . -B build-web/native -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALVO_TESTS=OFF \
+    -DKALVO_BENCHMARKS=OFF >/dev/null
+  cmake --build build-web/native -j "$jobs" --target kalvo >/dev/null
+  NODE_PATH="$npm_dir/node_modules" node tests/web/guide_page_test.js build-web/site build-web/native/kalvo \
+    build-web/guide-page
 fi
 exit 0
 }

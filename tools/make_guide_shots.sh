@@ -9,12 +9,46 @@
 #   tools/make_guide_shots.sh [KALVO [OUT_DIR]]
 # KALVO is the built program (default build/kalvo), OUT_DIR where the
 # pictures go (default docs/images).
+#
+# With --page it makes the pictures of the page instead, one for each line of
+# docs/shots/page.states, in headless Chromium through playwright-core (as the
+# page's tests run it; NODE_PATH finds it, by default in the page's cache),
+# and the report pages from docs/shots/report.tsv by KALVO --report --html:
+#   tools/make_guide_shots.sh --page SITE_DIR [KALVO [OUT_DIR]]
+# SITE_DIR is the built page (build-web/site). The same Chromium on the same
+# machine draws the same pictures; another machine's fonts may differ.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+site=""
+if [ "${1:-}" = "--page" ]; then
+  site=${2:?make_guide_shots: --page needs the site folder}
+  shift 2
+fi
 kalvo=${1:-build/kalvo}
 out=${2:-$root/docs/images}
 [ -x "$kalvo" ] || { echo "make_guide_shots: no program at $kalvo (build it first)" >&2; exit 2; }
 mkdir -p "$out"
+
+if [ -n "$site" ]; then
+  [ -f "$site/kalvo.html" ] || { echo "make_guide_shots: no page in $site (scripts/web.sh builds it)" >&2; exit 2; }
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  # One report page in each language, up to the record's last day, so that
+  # it says the same on any day it is made.
+  for lang in he en; do
+    "$kalvo" --report --to 2026-12-24 --lang "$lang" --html "$work/report-$lang.html" \
+      "$root/docs/shots/report.tsv" >/dev/null
+  done
+  if [ -z "${NODE_PATH:-}" ]; then
+    cache=${KALVO_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kalvo-web}
+    NODE_PATH=$(ls -d "$cache"/npm-*/node_modules 2>/dev/null | tail -n 1)
+    export NODE_PATH
+  fi
+  node "$root/tools/make_page_shots.js" "$site" "$work" "$root/docs/shots/page.states" \
+    "$root/tests/golden" "$out"
+  exit 0
+fi
+
 count=0
 for script in "$root"/docs/shots/*.keys; do
   name=$(basename "$script" .keys)

@@ -8,7 +8,10 @@
 // key press, so the program gets exactly the codes a keyboard gives. The
 // keys show by themselves on a device whose pointer is a finger, or at the
 // first touch; the button in the title line shows or hides them anywhere,
-// and that choice is kept.
+// and that choice is kept. One key is the page's own: ⌫ erases the
+// character before the cursor of an answer field, which the program's own
+// editor does with Left and Delete; the program settles which keys it gives
+// when it reads it (a plain Backspace where there is nothing to erase).
 (() => {
   const body = document.body;
   const pad = document.getElementById('keypad');
@@ -21,10 +24,13 @@
     ({ label, name: s, key: s, code, keyCode, shift, char: true });
   const named = (label, name, key, keyCode, char = false) => ({ label, name, key, code: key, keyCode, char });
   const kRows = [
+    // Escape named as the program's prompts name it, in the corner furthest
+    // from the digits: at a question it hands the answer in, at the main menu
+    // it ends the program.
     [digit('1'), digit('2'), digit('3'), sign('<', 'Comma', 188, true),
-     named(kalvoWords.say('escape'), 'Escape', 'Escape', 27)],
+     named('Esc', 'Escape', 'Escape', 27)],
     [digit('4'), digit('5'), digit('6'), sign('=', 'Equal', 187, false),
-     named('⌫', 'Backspace', 'Backspace', 8)],
+     { ...named('⌫', 'Backspace', 'Backspace', 8), erase: true }],
     [digit('7'), digit('8'), digit('9'), sign('>', 'Period', 190, true),
      named('⏎', 'Enter', 'Enter', 13, true)],
     [named('←', 'Left', 'ArrowLeft', 37), digit('0'), named('→', 'Right', 'ArrowRight', 39),
@@ -48,13 +54,22 @@
     return (document.activeElement || body).dispatchEvent(e);
   }
 
+  // The program's side of ⌫, queued behind the keys already sent; nothing
+  // before the program runs or after it has ended.
+  function erase() {
+    if (document.body.dataset.state === 'running' && window.Module && Module._kalvo_erase_key)
+      Module._kalvo_erase_key();
+  }
+
   function press(k) {
+    if (k.erase) return erase();
     if (k.shift) send('keydown', kShift, true);
     // As in the browser: a key down that the page lets through types its character.
     if (send('keydown', k, !!k.shift) && k.char) send('keypress', k, !!k.shift);
   }
 
   function release(k) {
+    if (k.erase) return;
     send('keyup', k, !!k.shift);
     if (k.shift) send('keyup', kShift, false);
   }

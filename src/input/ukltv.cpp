@@ -93,6 +93,7 @@ void INPUTSTRE(ANYSTR& TXT, Integer MAXLEN, Integer COL, Integer ROW, CHARSET CH
   while (done != 'y') {
     SETCOLOR(LightMagenta);
     CURSOR_LINE();
+    FIELD_CURSOR(TXT, CPOS, MAXLEN);
     key = READKEY();
     if (key == 0) extended = READKEY();
     SETCOLOR(Black);
@@ -146,6 +147,7 @@ void INPUTSTRE(ANYSTR& TXT, Integer MAXLEN, Integer COL, Integer ROW, CHARSET CH
       // A key the caller listed: accepted, but it has no effect either.
     }
   }
+  FIELD_CLOSED();
 }
 
 }  // namespace UKLTV

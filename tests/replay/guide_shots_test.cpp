@@ -2,13 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The guide's screenshots are the program as it is: the tool makes them again
 // from their key scripts, and they must match the committed pictures pixel
-// for pixel, one picture for each script and no picture without one.
+// for pixel, one picture for each script and no picture without one, but for
+// the pictures of the page, which the page's tests make in a browser from
+// the lines of docs/shots/page.states.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,19 @@ std::set<std::string> stems(const fs::path& dir, const std::string& extension) {
   return out;
 }
 
+// The names of the page's pictures: the first word of each line.
+std::set<std::string> page_states() {
+  std::set<std::string> out;
+  std::ifstream in(kDocs / "shots" / "page.states");
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line.substr(0, line.find('#')));
+    std::string name;
+    if (words >> name) out.insert(name);
+  }
+  return out;
+}
+
 }  // namespace
 
 TEST(GuideShots, MadeAgainTheyMatchTheCommittedPictures) {
@@ -40,8 +57,9 @@ TEST(GuideShots, MadeAgainTheyMatchTheCommittedPictures) {
   std::set<std::string> scripts = stems(kDocs / "shots", ".keys");
   EXPECT_FALSE(scripts.empty());
   EXPECT_EQ(stems(out, ".png"), scripts);
-  EXPECT_EQ(stems(kDocs / "images", ".png"), scripts)
-      << "docs/images holds a picture without a key script, or lacks one";
+  std::set<std::string> pictures = stems(kDocs / "images", ".png");
+  for (const std::string& name : page_states()) EXPECT_EQ(pictures.erase(name), 1u) << name;
+  EXPECT_EQ(pictures, scripts) << "docs/images holds a picture without a key script, or lacks one";
 
   for (const std::string& name : scripts) {
     std::vector<std::uint32_t> made, committed;

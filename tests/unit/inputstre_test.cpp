@@ -10,7 +10,9 @@
 
 #include "input/readnm.h"
 #include "input/ukltv.h"
+#include "platform/keyboard/erase_key.h"
 #include "platform/machine/machine.h"
+#include "platform/units/crt.h"
 #include "platform/units/graph.h"
 #include "shell/kl1var.h"
 #include "test_machine.h"
@@ -20,16 +22,19 @@ namespace {
 using platform::Micros;
 
 // Key codes as pushed into the keyboard buffer; an extended key is 0x100 +
-// its scan code.
+// its scan code, and kErase the on-screen keys' erase key.
 constexpr int kEnter = 13, kEsc = 27;
 constexpr int kF1 = 0x100 + 59, kLeft = 0x100 + 75, kRight = 0x100 + 77, kDel = 0x100 + 83;
 constexpr int kHome = 0x100 + 71, kUp = 0x100 + 72, kEnd = 0x100 + 79, kDown = 0x100 + 80,
               kIns = 0x100 + 82;
+constexpr int kErase = 0x200;
 
 void push_keys(const std::vector<int>& keys) {
   auto& q = platform::machine().key_queue;
   for (int k : keys) {
-    if (k >= 0x100)
+    if (k == kErase)
+      q.push_erase();
+    else if (k >= 0x100)
       q.push_extended(static_cast<std::uint8_t>(k - 0x100));
     else
       q.push_char(static_cast<std::uint8_t>(k));
@@ -55,6 +60,31 @@ class InputTest : public ::testing::Test {
   }
   void TearDown() override { platform::set_key_request_hook(nullptr); }
   static int px(int x, int y) { return platform::machine().screen.at(x, y); }
+  // What `keys` leave in a field of two blanks at (col, row) of a cleared screen.
+  static ANYSTR typed_on_clear_screen(const std::vector<int>& keys, Integer maxlen, Integer col,
+                                      Integer row) {
+    CLEARDEVICE();
+    platform::machine().key_queue.clear();
+    push_keys(keys);
+    ANYSTR text = "  ";
+    char trmch = 0;
+    INPUTSTRE(text, maxlen, col, row, TERM, trmch);
+    return text;
+  }
+  // The pixels of the screen that differ from `shown` alone drawn in the
+  // field's LightMagenta at cell (col, row) on a cleared screen.
+  static int pixels_not_showing(const std::string& shown, Integer col, Integer row) {
+    platform::Framebuffer got = platform::machine().screen;
+    CLEARDEVICE();
+    SETTEXTSTYLE(DefaultFont, HorizDir, 2);
+    SETCOLOR(LightMagenta);
+    OUTTEXTXY(16 * col, 16 * row - 16, shown);
+    const platform::Framebuffer& want = platform::machine().screen;
+    int differing = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) differing += got.at(x, y) != want.at(x, y);
+    return differing;
+  }
   testing_support::TestMachine machine_;
 };
 
@@ -117,6 +147,66 @@ TEST_F(InputTest, KeySequencesGiveTheirTexts) {
   }
 }
 
+// The erase key erases what a child sees before the cursor: in a full field
+// the cursor stays on the last character typed, so that is the one erased.
+// Where nothing stands before the cursor it is a Backspace, which the editor
+// refuses as it refuses the keyboard's.
+TEST_F(InputTest, EraseKeyErasesBeforeTheCursor) {
+  struct Case {
+    const char* name;
+    Integer maxlen;
+    std::vector<int> keys;
+    std::string text;
+    std::string shown;  // the field as drawn at the end, from its first cell
+  };
+  const std::vector<Case> cases = {
+      {"9 erase 5", 2, chars("9") + std::vector{kErase} + chars("5") + std::vector{kEnter}, "5 ",
+       "5"},
+      {"4 7 erase erase 3", 2,
+       chars("47") + std::vector{kErase, kErase} + chars("3") + std::vector{kEnter}, "3", "3"},
+      {"erase at the start", 2, std::vector{kErase} + chars("6") + std::vector{kEnter}, "6 ", "6"},
+      {"erase after moving to the start", 2, chars("47") + std::vector{kLeft, kErase, kEnter}, "47",
+       "47"},
+      {"width 1 erases its digit", 1,
+       chars("5") + std::vector{kErase} + chars("3") + std::vector{kEnter}, "3", "3"},
+      {"width 1 with nothing typed", 1, std::vector{kErase} + chars("3") + std::vector{kEnter},
+       "3 ", "3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(typed_on_clear_screen(c.keys, c.maxlen, 10, 12), c.text);
+    EXPECT_TRUE(platform::machine().key_queue.empty());
+    EXPECT_EQ(pixels_not_showing(c.shown, 10, 12), 0);
+  }
+  // After the field, as before it, the erase key is a plain Backspace.
+  platform::machine().key_queue.push_erase();
+  EXPECT_EQ(READKEY(), 8);
+}
+
+// The codes it gives: Left and Delete, Delete alone on a full field's last
+// character, and a Backspace where there is nothing before the cursor.
+TEST(EraseKey, CodesByWhereTheCursorStands) {
+  using Codes = std::vector<std::uint8_t>;
+  struct Case {
+    std::string text;
+    int cursor, width;
+    Codes codes;
+  } cases[] = {
+      {"9 ", 2, 2, {0, 75, 0, 83}},
+      {"47", 2, 2, {0, 83}},
+      {"4", 2, 2, {0, 75, 0, 83}},
+      {"  ", 1, 2, {8}},
+      {"47", 1, 2, {8}},
+      {"5 ", 1, 1, {0, 83}},
+      {"  ", 1, 1, {8}},
+      {"", 1, 0, {8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " at " + std::to_string(c.cursor));
+    EXPECT_EQ(platform::erase_codes(c.text, c.cursor, c.width), c.codes);
+  }
+}
+
 struct ScreenCase {
   const char* name;
   Integer maxlen, col, row;
@@ -135,23 +225,8 @@ TEST_F(InputTest, FieldShowsTheTextAtItsCell) {
   };
   for (const ScreenCase& c : cases) {
     SCOPED_TRACE(c.name);
-    CLEARDEVICE();
-    platform::machine().key_queue.clear();
-    push_keys(c.keys);
-    ANYSTR text = "  ";
-    char trmch = 0;
-    INPUTSTRE(text, c.maxlen, c.col, c.row, TERM, trmch);
-    platform::Framebuffer got = platform::machine().screen;
-
-    CLEARDEVICE();
-    SETTEXTSTYLE(DefaultFont, HorizDir, 2);
-    SETCOLOR(LightMagenta);
-    OUTTEXTXY(16 * c.col, 16 * c.row - 16, c.shown);
-    const platform::Framebuffer& want = platform::machine().screen;
-    int differing = 0;
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) differing += got.at(x, y) != want.at(x, y);
-    EXPECT_EQ(differing, 0);
+    typed_on_clear_screen(c.keys, c.maxlen, c.col, c.row);
+    EXPECT_EQ(pixels_not_showing(c.shown, c.col, c.row), 0);
   }
 }
 

@@ -29,7 +29,7 @@ const expectScreen = screens(goldenDir, outDir);
 // multiple of 640 x 480, else the largest 4:3 fraction, beside the keys.
 const kViewports = [
   { width: 360, height: 640, canvas: [360, 270] },
-  { width: 390, height: 844, canvas: [388, 291], turn: true },
+  { width: 390, height: 844, canvas: [388, 291], turn: true, hint: true },
   { width: 844, height: 390, canvas: [520, 390] },
   { width: 768, height: 1024, canvas: [640, 480] },
   { width: 1024, height: 768, canvas: [640, 480] },
@@ -56,6 +56,14 @@ async function layout(page) {
       keys: [...document.querySelectorAll('#keypad button')].map((b) => ({
         name: b.getAttribute('aria-label'), shown: b.getClientRects().length > 0, ...box(b) })),
       lang: document.documentElement.lang, dir: document.documentElement.dir,
+      hint: document.getElementById('turn-hint').getClientRects().length > 0,
+      // How Escape and a digit look: their label and their colours.
+      looks: Object.fromEntries(['Escape', '5'].map((name) => {
+        const b = document.querySelector(`#keypad button[aria-label="${name}"]`);
+        const st = getComputedStyle(b);
+        return [name, { label: b.textContent, colour: st.color, background: st.backgroundColor,
+                        border: st.borderColor }];
+      })),
     };
   });
 }
@@ -97,9 +105,31 @@ function checkLayout(tag, L, expected) {
     const placed = beside ? k.x >= c.x + c.w || k.x + k.w <= c.x : k.y >= c.y + c.h;
     if (!placed) fail(`${where} is not ${beside ? 'beside' : 'below'} the canvas`);
   }
+  checkEscape(tag, L);
   const k = L.keys[0] || { w: 0, h: 0 };
   return `${L.vw} x ${L.vh}: scale ${(c.w / 640).toFixed(4)}, canvas ${c.w} x ${c.h}, ` +
          `keys ${k.w} x ${k.h} ${beside ? 'beside' : 'below'}`;
+}
+
+// Escape is labelled as the program's prompts name it, no larger and no
+// brighter than a digit, and at least a key's width from every digit.
+function checkEscape(tag, L) {
+  const byName = (n) => L.keys.find((k) => k.name === n);
+  const esc = byName('Escape'), digit = byName('5');
+  if (!esc || !digit) return;
+  const light = (css) => {
+    const [r, g, b] = css.match(/[\d.]+/g).map(Number);
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const looks = L.looks.Escape, digitLooks = L.looks['5'];
+  if (looks.label !== 'Esc') fail(`${tag}: the Escape key says "${looks.label}"`);
+  if (esc.w > digit.w || esc.h > digit.h) fail(`${tag}: Escape is ${esc.w} x ${esc.h}, a digit ${digit.w} x ${digit.h}`);
+  for (const part of ['colour', 'background', 'border'])
+    if (light(looks[part]) > light(digitLooks[part]))
+      fail(`${tag}: Escape's ${part} ${looks[part]} is brighter than a digit's ${digitLooks[part]}`);
+  const apart = (a, b) => Math.max(b.x - (a.x + a.w), a.x - (b.x + b.w), b.y - (a.y + a.h), a.y - (b.y + b.h));
+  for (const d of L.keys.filter((k) => /^\d$/.test(k.name)))
+    if (apart(esc, d) < digit.w) fail(`${tag}: Escape is ${apart(esc, d)} px from the digit ${d.name}`);
 }
 
 const key = (page, name) => page.getByRole('button', { name, exact: true });
@@ -176,13 +206,28 @@ async function playByTouch(browser, url, v) {
     const L = await layout(page);
     if (L.lang !== 'he' || L.dir !== 'rtl') fail(`${tag}: the page is ${L.lang} ${L.dir}`);
     let line = checkLayout(tag, L, v.canvas);
+    if (L.hint !== !!v.hint) fail(`${tag}: the hint to turn the device is ${L.hint ? 'shown' : 'not shown'}`);
     if (v.turn) {
-      // Turned on its side and back: laid out again at once.
+      // Turned on its side and back: laid out again at once; the hint goes
+      // while the device is turned.
       const turned = kViewports.find((t) => t.width === v.height && t.height === v.width);
       await turn(page, v.height, v.width);
-      line += `; turned: ${checkLayout(tag + ' turned', await layout(page), turned.canvas)}`;
+      const T = await layout(page);
+      line += `; turned: ${checkLayout(tag + ' turned', T, turned.canvas)}`;
+      if (T.hint) fail(`${tag}: the hint to turn shows on the turned device`);
       await turn(page, v.width, v.height);
       checkLayout(tag + ' turned back', await layout(page), v.canvas);
+    }
+    if (v.hint) {
+      // Closed, it stays closed, also when the page opens again.
+      await page.getByRole('button', { name: 'סגירה', exact: true }).tap();
+      if ((await layout(page)).hint) fail(`${tag}: the hint to turn stays when closed`);
+      await page.reload();
+      await page.waitForFunction(() => document.body.dataset.state === 'running', null, { timeout: 20000 });
+      await expectScreen(page, 'sound_choice', { tag: tag + ' reopened' });
+      const R = await layout(page);
+      if (R.hint) fail(`${tag}: the closed hint to turn shows again when the page opens again`);
+      checkLayout(tag + ' without the hint', R, v.canvas);
     }
     figures.push(`${line}; sound question after ${loadMs} ms`);
 
@@ -432,6 +477,10 @@ async function desktop(browser, url) {
     await page.getByRole('button', { name: 'Keys' }).click();
     L = await layout(page);
     figures.push(`desktop with its keys: ${checkLayout(tag, L, [640, 480])}`);
+    // A window as narrow as an upright phone: a desktop does not turn.
+    await turn(page, 390, 844);
+    if ((await layout(page)).hint) fail(`${tag}: a narrow desktop window shows the hint to turn`);
+    await turn(page, viewport.width, viewport.height);
     await checkManifest(page, context, 'en', 'arithmetic');
 
     await key(page, '2').click();
@@ -507,6 +556,64 @@ async function touchLaptop(browser, url) {
   });
 }
 
+// The erase key by taps at three additions: what the program reads is Left
+// and Delete, or Delete alone on a full field's last digit, or a plain
+// Backspace where nothing is before the cursor; the record says what each
+// answer was judged as.
+async function eraseByTaps(browser, url) {
+  const tag = 'erase';
+  const viewport = { width: 390, height: 844 };
+  await inContext(browser, tag, { ...kTouch, viewport }, async (page) => {
+    await page.goto(url);
+    await expectScreen(page, 'sound_choice', { tag });
+    await tap(page, ['2']);
+    await expectScreen(page, 'main_menu', { tag });
+    await tap(page, ['3', '2', '1']);
+    const cases = [['9', 'Backspace', '5', 'Enter'], ['4', '7', 'Backspace', 'Backspace', '3', 'Enter'],
+                   ['Backspace', '6', 'Enter']];
+    for (const [i, taps] of cases.entries()) {
+      await waitForBlocks(page, (b) => b.first > 0 && b.second > 0 && b.result === 0, `${tag} ${i}`);
+      await tap(page, taps);
+      await waitForBlocks(page, (b) => b.result > 0, `${tag} ${i} answered`);
+      await tap(page, ['Enter']);
+    }
+    await waitForBlocks(page, (b) => b.first > 0 && b.second > 0 && b.result === 0, `${tag} after`);
+    await tap(page, ['Escape', 'Escape', 'Escape', 'Escape']);
+    await waitEnded(page, tag);
+    const typed = traceKeys(await trace(page));
+    const want = codes('2321') + ',' + [[57, 0, 75, 0, 83, 53, 13, 13], [52, 55, 0, 83, 0, 75, 0, 83, 51, 13, 13],
+                                        [8, 54, 13, 13]].join(',') + ',' + codes('\x1b\x1b\x1b\x1b');
+    if (typed.join(',') !== want) fail(`${tag}: the program read ${typed}, not ${want}`);
+    const judged = await page.evaluate(() => (localStorage.getItem('kalvo.record.child') || '').split('\n')
+      .map((l) => l.split('\t')).filter((f) => f[3] === 'addition-practice').map((f) => f[7]).slice(0, 3));
+    if (judged.join(' ') !== '5 3 6') fail(`${tag}: the answers were judged as ${judged}, not 5 3 6`);
+  });
+}
+
+// Opened from the disk, the page says how to serve its folder, in its language.
+async function openedFromDisk(browser) {
+  const tag = 'from the disk';
+  const file = 'file://' + path.resolve(siteDir, 'kalvo.html');
+  for (const [locale, words] of [['he-IL', 'מהדיסק'], ['en-US', 'from the disk']]) {
+    // The program's loader fails there as it must, with errors of its own.
+    const context = await browser.newContext({ locale, viewport: { width: 1024, height: 768 } });
+    const page = await context.newPage();
+    try {
+      await page.goto(file);
+      await page.waitForFunction(() => document.body.classList.contains('message'), null, { timeout: 10000 })
+        .catch(() => fail(`${tag} (${locale}): no message`));
+      await sleep(2000);  // the program's loading has failed by now
+      const shown = await page.evaluate(() => [document.getElementById('message-text').textContent,
+                                              document.getElementById('again').hidden]);
+      if (!shown[0].includes(words) || !shown[0].includes('python3 -m http.server -d build-web/site') ||
+          !shown[0].includes('http://localhost:8000/kalvo.html') || !shown[1])
+        fail(`${tag} (${locale}): the page says "${shown[0]}"${shown[1] ? '' : ' and offers to start again'}`);
+    } finally {
+      await context.close();
+    }
+  }
+}
+
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
   const site = await serve(siteDir);
@@ -520,6 +627,8 @@ async function main() {
     await playOffline(browser, url, site);
     await desktop(browser, url);
     await touchLaptop(browser, url);
+    await eraseByTaps(browser, url);
+    await openedFromDisk(browser);
   } catch (e) {
     fail(e.stack || String(e));
   } finally {

@@ -5,6 +5,10 @@
 // keyboard as DOS key codes, and the audio device fed by the mixer.
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -79,6 +83,10 @@ using BackendClock = RealClock;
 #endif
 constexpr bool kInPage = page::kInBrowser;
 
+// The page's erase key (web/keypad.js) comes as an event of its own, queued
+// behind the key events SDL already holds; 0 until the window is open.
+Uint32 g_erase_event = 0;
+
 class Window final : public Display, public KeySource {
  public:
   ~Window() override {
@@ -107,7 +115,10 @@ class Window final : public Display, public KeySource {
     SDL_StartTextInput();
     input_ = std::make_unique<InputWait>(window_);
     watch_ = std::make_unique<XWatch>(window_);
-    if constexpr (kInPage) SDL_AddEventWatch(&Window::wake_for, nullptr);
+    if constexpr (kInPage) {
+      g_erase_event = SDL_RegisterEvents(1);
+      SDL_AddEventWatch(&Window::wake_for, nullptr);
+    }
     SDL_DisplayMode mode{};
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
       refresh_ = 1000000 / mode.refresh_rate;
@@ -181,6 +192,7 @@ class Window final : public Display, public KeySource {
           }
           break;
         default:
+          if (e.type == g_erase_event && g_erase_event != 0) queue.push_erase();
           break;
       }
     }
@@ -197,7 +209,7 @@ class Window final : public Display, public KeySource {
   static int wake_for(void*, SDL_Event* e) {
     if constexpr (kInPage) {
       if (e->type == SDL_KEYDOWN || e->type == SDL_TEXTINPUT || e->type == SDL_QUIT ||
-          e->type == SDL_WINDOWEVENT)
+          e->type == SDL_WINDOWEVENT || (e->type == g_erase_event && g_erase_event != 0))
         page::wake();
     }
     return 1;
@@ -348,3 +360,13 @@ void show_error_box(const std::string& title, const std::string& text) {
 }
 
 }  // namespace platform
+
+#ifdef __EMSCRIPTEN__
+// Called by the page's erase key.
+extern "C" EMSCRIPTEN_KEEPALIVE void kalvo_erase_key() {
+  if (platform::g_erase_event == 0) return;
+  SDL_Event e{};
+  e.type = platform::g_erase_event;
+  SDL_PushEvent(&e);
+}
+#endif

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/keyboard/erase_key.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/trace.h"
 
@@ -13,6 +14,7 @@ using platform::SoundEvent;
 
 char READKEY() {
   platform::wait_for(platform::WaitKind::kKey);
+  platform::settle_erase(machine().key_queue);
   std::uint8_t code = machine().key_queue.pop();
   platform::trace_numbers("KEY", {code});
   return static_cast<char>(code);
@@ -46,3 +48,11 @@ void NOSOUND() {
 }
 
 void GOTOXY(Byte, Byte) {}
+
+void FIELD_CURSOR(const PString& TXT, Integer CPOS, Integer MAXLEN) {
+  platform::field_cursor(TXT, CPOS, MAXLEN);
+}
+
+void FIELD_CLOSED() {
+  platform::field_closed();
+}

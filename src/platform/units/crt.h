@@ -17,3 +17,8 @@ void SOUND(Word hz);
 void NOSOUND();
 // The text cursor is invisible on the graphics screen.
 void GOTOXY(Byte column, Byte row);
+// Where the line editor's cursor stands while it waits for a key, and that
+// its field has ended: the on-screen keys' erase key erases by it. Neither
+// draws, sounds or waits.
+void FIELD_CURSOR(const PString& TXT, Integer CPOS, Integer MAXLEN);
+void FIELD_CLOSED();

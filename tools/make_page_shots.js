@@ -1,0 +1,102 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+'use strict';
+// Makes the guide's pictures of the page in headless Chromium, one for each
+// line of a list of page states (docs/shots/page.states says how a line
+// reads): the site served from 127.0.0.1 with the report pages beside it, a
+// touch screen of the line's size and language, the line's steps, and then
+// the viewport as NAME.png. tools/make_guide_shots.sh --page runs it.
+//   node make_page_shots.js SITE_DIR REPORT_DIR STATES GOLDEN_DIR OUT_DIR
+// REPORT_DIR holds report-he.html and report-en.html.
+const { chromium } = require('playwright-core');
+const fs = require('fs');
+const path = require('path');
+const { serve, waitForScreen, golden } = require('../tests/web/page_kit');
+
+const [siteDir, reportDir, statesFile, goldenDir, outDir] = process.argv.slice(2);
+
+// The lines of the list, each as { name, width, height, locale, opens, steps }.
+function readStates(file) {
+  const states = [];
+  fs.readFileSync(file, 'utf8').split('\n').forEach((text, i) => {
+    const words = text.replace(/#.*/, '').trim().split(/\s+/).filter(Boolean);
+    if (!words.length) return;
+    const size = /^(\d+)x(\d+)$/.exec(words[1] || '');
+    if (words.length < 4 || !/^[a-z0-9_]+$/.test(words[0]) || !size)
+      throw new Error(`${file}:${i + 1}: a line is NAME WIDTHxHEIGHT LOCALE OPENS STEP...`);
+    const steps = words.slice(4).map((w) => {
+      const m = /^(tap|click|screen):(.+)$/.exec(w);
+      if (!m) throw new Error(`${file}:${i + 1}: "${w}" is not tap:KEY, click:BUTTON or screen:NAME`);
+      return { kind: m[1], what: m[1] === 'click' ? m[2].replace(/_/g, ' ') : m[2] };
+    });
+    states.push({ name: words[0], width: Number(size[1]), height: Number(size[2]), locale: words[2],
+                  opens: words[3], steps });
+  });
+  return states;
+}
+
+async function step(page, s, where) {
+  if (s.kind === 'tap') {
+    await page.locator('#keypad').getByRole('button', { name: s.what, exact: true }).tap();
+  } else if (s.kind === 'click') {
+    await page.getByRole('button', { name: s.what, exact: true }).click();
+  } else {
+    const { diff } = await waitForScreen(page, golden(goldenDir, s.what));
+    if (diff !== 0) throw new Error(`${where}: the screen never showed ${s.what} (${diff} pixels differ)`);
+  }
+}
+
+async function shoot(browser, origin, state) {
+  const where = `${state.name}`;
+  const context = await browser.newContext({ viewport: { width: state.width, height: state.height },
+                                             locale: state.locale, hasTouch: true, isMobile: true });
+  try {
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    // The report page in the line's language.
+    const report = `report-${state.locale.startsWith('he') ? 'he' : 'en'}.html`;
+    await page.goto(`${origin}/${state.opens === 'report' ? report : state.opens}`);
+    if (state.opens !== 'report')
+      await page.waitForFunction(() => document.body.dataset.state === 'running', null, { timeout: 20000 });
+    for (const s of state.steps) await step(page, s, where);
+    // A tapped key shows as pressed until its touch ends, and the page lays
+    // itself out again on the next frame.
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    if (errors.length) throw new Error(`${where}: page error: ${errors.join('; ')}`);
+    await page.screenshot({ path: path.join(outDir, state.name + '.png'), animations: 'disabled' });
+  } finally {
+    await context.close();
+  }
+}
+
+async function main() {
+  const states = readStates(statesFile);
+  fs.mkdirSync(outDir, { recursive: true });
+  const reports = {};
+  for (const lang of ['he', 'en'])
+    reports[`report-${lang}.html`] = fs.readFileSync(path.join(reportDir, `report-${lang}.html`), 'utf8');
+  const server = await serve(siteDir, reports);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  // Rastered in many threads and in parts, the rounded corners of the keys
+  // came out a shade apart now and then (one or two levels, a few pixels);
+  // in one thread, whole, on the CPU, they come out the same every time.
+  const browser = await chromium.launch({
+    executablePath: process.env.KALVO_CHROMIUM || '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu', '--disable-gpu-rasterization', '--num-raster-threads=1',
+           '--disable-partial-raster'],
+  });
+  try {
+    for (const state of states) await shoot(browser, origin, state);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(`make_page_shots: ${states.length} pictures of the page in ${outDir}`);
+}
+
+main().catch((e) => {
+  console.error('make_page_shots: ' + (e.message || e));
+  process.exit(1);
+});
