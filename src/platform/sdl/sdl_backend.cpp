@@ -149,7 +149,9 @@ class Window final : public Display, public KeySource {
       SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
     full_refresh_ = false;
   }
-  Micros refresh_interval() const override { return refresh_; }
+  Micros refresh_interval() const override {
+    return kInPage ? std::max(refresh_, page::kFrameInterval) : refresh_;
+  }
 
   // Asking the display server for events costs a handful of system calls;
   // a program polling the keyboard every millisecond asks at most every few
