@@ -140,7 +140,8 @@ async function measure(name, page, cdp) {
 
 // Software compositing, as on a machine without a GPU driver; the window
 // leaves the page room for the screen at twice its size.
-const launch = () => kit.launchChromium(['--disable-gpu', '--window-size=1280,1180', '--window-position=0,0']);
+const launch = (more = []) =>
+  kit.launchChromium(['--disable-gpu', '--window-size=1280,1180', '--window-position=0,0', ...more]);
 
 async function screen(page, name) {
   const { diff } = await kit.waitForScreen(page, kit.golden(goldenDir, name));
@@ -168,6 +169,26 @@ async function main() {
     await chromium.close();
   }
 
+  // A browser that lets the page play without a key (an installed app, a
+  // site it trusts with sound) starts the sound before the first key.
+  // Playwright's evaluations count as the user's gestures, so until the
+  // figures are taken the page is only read through ones that do not.
+  chromium = await launch(['--autoplay-policy=no-user-gesture-required']);
+  page = chromium.context.pages()[0];
+  const quietCdp = await chromium.context.newCDPSession(page);
+  const read = async (expression) => (await quietCdp.send('Runtime.evaluate',
+    { expression, returnByValue: true, userGesture: false })).result.value;
+  await page.goto(base + 'kalvo.html');
+  await kit.sleep(4000);
+  const before = await read('navigator.userActivation.hasBeenActive');
+  const cpu = await kit.cpuOver(process.pid, seconds * 1000);
+  const after = await read('[navigator.userActivation.hasBeenActive, Module.SDL2.audioContext.state]');
+  console.log(`${'sound choice, sound allowed without a key'.padEnd(38)} renderer ` +
+              `${cpu.renderer.toFixed(2).padStart(5)}%  browser ${cpu.all.toFixed(2).padStart(5)}%  ` +
+              `sound ${after[1]}${before || after[0] ? '  (the page had a gesture)' : ''}`);
+  await screen(page, 'sound_choice');
+  await chromium.close();
+
   chromium = await launch();
   const context = chromium.context;
   page = context.pages()[0];
@@ -185,7 +206,11 @@ async function main() {
 
   await press('1');
   await screen(page, 'main_menu');
+  const tuneFrom = Date.now();
   await measure('main menu, the tune playing', page, cdp);
+  // The tune plays on for as long as the menu waits.
+  await kit.sleep(Math.max(0, tuneFrom + 30000 - Date.now()));
+  await measure('main menu, the tune 30 s on', page, cdp);
   // A letter stops the tune; the menu stays.
   await press('x');
   // The page's sound rests after a second of silence, and the tab's sound

@@ -64,13 +64,13 @@ int main(int argc, char** argv) {
   std::string bad;
   switch (platform::parse_command_line({argv + 1, argv + argc}, o, bad)) {
     case platform::CommandLineVerdict::kHelp:
-      std::fputs(platform::kUsage, stdout);
+      std::fputs(platform::usage(), stdout);
       return 0;
     case platform::CommandLineVerdict::kVersion:
       std::printf("kalvo %s\n", KALVO_VERSION_TEXT);
       return 0;
     case platform::CommandLineVerdict::kBad:
-      std::fprintf(stderr, "kalvo: %s\n%s", platform::printable(bad).c_str(), platform::kUsage);
+      std::fprintf(stderr, "kalvo: %s\n%s", platform::printable(bad).c_str(), platform::usage());
       return 2;
     case platform::CommandLineVerdict::kRun:
       break;

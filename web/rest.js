@@ -35,13 +35,19 @@ Module["kalvoRest"] = (function () {
   }
 
   // Only a page the child has used may start the sound; until then the
-  // browser holds it suspended, and the first key starts it.
+  // browser holds it suspended, and the first key starts it. A browser that
+  // lets the page play without a key (an installed app, a trusted site) has
+  // it running from the start: then the page may rest it and resume it.
+  var mayPlay = false;
   function sound() {
     var c = Module["SDL2"] && Module["SDL2"].audioContext;
     if (!c || c.state === "closed") return;
-    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
+    if (c.state === "running" || !navigator.userActivation || navigator.userActivation.hasBeenActive)
+      mayPlay = true;
+    var rest = hiddenAt >= 0 || quiet;
+    if (!rest && !mayPlay) return;
     // SDL may close the sound at the end while either is under way.
-    (hiddenAt >= 0 || quiet ? c.suspend() : c.resume()).catch(function () {});
+    (rest ? c.suspend() : c.resume()).catch(function () {});
   }
 
   document.addEventListener("visibilitychange", function () {

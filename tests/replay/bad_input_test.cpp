@@ -23,6 +23,14 @@ std::string first_line(const std::string& text) {
   return text.substr(0, text.find('\n'));
 }
 
+// The first line of standard error, the run's directory in it written DIR.
+std::string first_error_line(const replay::Run& run) {
+  std::string line = first_line(run.err);
+  if (auto at = line.find(run.dir); at != std::string::npos)
+    line.replace(at, run.dir.size(), "DIR");
+  return line;
+}
+
 std::string repeated(const std::string& s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;
@@ -107,10 +115,7 @@ TEST(BadInput, EndsWithItsExitCodeAndOneLine) {
     }
     auto run = replay::run_kalvo(o);
     EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
-    std::string line = first_line(run.err);
-    if (auto at = line.find(run.dir); at != std::string::npos)
-      line.replace(at, run.dir.size(), "DIR");
-    EXPECT_EQ(line, c.first_line);
+    EXPECT_EQ(first_error_line(run), c.first_line);
     if (c.exit_code == 0) {
       EXPECT_EQ(run.events().back(), "EXIT 0");
     }
@@ -281,6 +286,51 @@ TEST(BadInput, OutputsThatNameAnInputAreRefused) {
     EXPECT_EQ(contents(run.dir + "/keys.txt"), o.keys);
     for (const auto& [path, bytes] : before) EXPECT_EQ(contents(path), bytes) << path;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// In Hebrew (LANGUAGE, which needs no Hebrew locale installed) the program's
+// messages come from its catalogue, the option names, file names and escaped
+// values inside them as typed.
+TEST(BadInput, MessagesInHebrew) {
+  struct Case {
+    std::string keys;
+    std::vector<std::string> args;
+    std::string first_line;  // of standard error; DIR stands for the run's directory
+  };
+  const Case cases[] = {
+      {"", {"--bogus"}, "kalvo: אפשרות לא מוכרת: --bogus"},
+      {"", {"--opl"}, "kalvo: האפשרות --opl צריכה ערך"},
+      {"",
+       {"--opl", "\x1B[31m"},
+       "kalvo: אמולטור לא מוכר ב־--opl: \\x1B[31m (צריך tatsuyuki, mame, woody או nuked)"},
+      {"<wait x>", {}, "kalvo: DIR/keys.txt:1:1: מספר שגוי 'x' (אלפיות שנייה, 0..1000000000)"},
+      {"2 <nokey>", {}, "kalvo: DIR/keys.txt:1:3: מקש או פקודה לא מוכרים: <nokey>"},
+      {"2 <Esc>",
+       {"--trace", "keys.txt"},
+       "kalvo: --trace keys.txt היה כותב על --keys DIR/keys.txt"},
+      {"2 <Esc>",
+       {"--class", "/dev/null"},
+       "kalvo: אי אפשר לקרוא את רשימת הכיתה /dev/null: אינו קובץ רגיל"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first_line);
+    replay::RunOptions o;
+    o.keys = c.keys;
+    o.args = c.args;
+    o.env = {{"LC_ALL", "C.UTF-8"}, {"LANGUAGE", "he"}};
+    auto run = replay::run_kalvo(o);
+    EXPECT_EQ(run.exit_code, 2) << run.err;
+    EXPECT_EQ(first_error_line(run), c.first_line);
+  }
+  replay::RunOptions help;
+  help.args = {"--help"};
+  help.env = {{"LC_ALL", "C.UTF-8"}, {"LANGUAGE", "he"}};
+  auto run = replay::run_kalvo(help);
+  EXPECT_EQ(first_line(run.out), "שימוש: kalvo [אפשרויות] [/B2x0 | /S]");
 }
 
 }  // namespace

@@ -35,6 +35,46 @@ class OneShot final : public TimedDevice {
   Micros fired_at_{-1};
 };
 
+// A tune's timer tick: due every `period`; remembers the program time each
+// tick saw and in how many wakes the ticks came.
+class Ticker final : public TimedDevice {
+ public:
+  Ticker(Micros first, Micros period) : next_(first), period_(period) { add_device(this); }
+  ~Ticker() override { remove_device(this); }
+  void step(Micros now) override {
+    if (next_ > now) return;
+    ++wakes_;
+    for (; next_ <= now; next_ += period_) {
+      LateStep at(next_);
+      seen_.push_back({next_, platform::now()});
+    }
+  }
+  Micros next_due() const override { return next_; }
+  bool background() const override { return true; }
+  struct Tick {
+    Micros due, seen;
+  };
+  const std::vector<Tick>& seen() const { return seen_; }
+  int wakes() const { return wakes_; }
+
+ private:
+  Micros next_, period_;
+  std::vector<Tick> seen_;
+  int wakes_{0};
+};
+
+// A sink that renders this far behind while a background device plays.
+class LateSink final : public AudioSink {
+ public:
+  explicit LateSink(Micros slack) : slack_(slack) {}
+  void submit(const SoundEvent&) override {}
+  void finish(Micros) override {}
+  Micros allow_late(bool background) override { return background ? slack_ : 0; }
+
+ private:
+  Micros slack_;
+};
+
 class WaitPointTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -103,6 +143,31 @@ TEST_F(WaitPointTest, PollsWithWorkBetweenThemLetOneMillisecondPass) {
     if (i > 0) steps += clock_now() - before == kMs;
   }
   EXPECT_EQ(steps, 7);
+}
+
+TEST_F(WaitPointTest, ATunesTicksComeInBatchesWhereTheSinkAllowsThem) {
+  // Headless sound allows nothing late: a wake for every tick. A window's
+  // allows 100 ms: a wake for four ticks of 27 ms.
+  for (Micros slack : {Micros{0}, 100 * kMs}) {
+    SCOPED_TRACE(slack);
+    LateSink sink(slack);
+    machine().audio = &sink;
+    const Micros start = clock_now();
+    {
+      Ticker tick(start + 27 * kMs, 27 * kMs);
+      DELAY(1000);
+      ASSERT_EQ(tick.seen().size(), 37u);
+      // Each tick sees the time it was due, however late it ran.
+      for (const auto& t : tick.seen()) EXPECT_EQ(t.seen, t.due);
+      if (slack == 0)
+        EXPECT_EQ(tick.wakes(), 37);
+      else
+        EXPECT_LE(tick.wakes(), 10);
+      EXPECT_EQ(clock_now(), start + 1000 * kMs);
+    }
+    DELAY(1);  // the sink hears that the tune is gone
+    machine().audio = &tm_.sink;
+  }
 }
 
 }  // namespace

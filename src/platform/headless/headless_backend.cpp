@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/machine/backend.h"
+#include "platform/machine/messages.h"
 #include "platform/machine/virtual_clock.h"
 #include "platform/mixer/null_sink.h"
 #include "wav_sink.h"
@@ -27,7 +28,8 @@ class HeadlessBackend final : public Backend {
   bool wav_ok() const { return wav_ == nullptr || wav_->ok(); }
   std::string output_error() const override {
     return wav_ok() ? std::string()
-                    : "cannot write the WAV file " + wav_path_ + ": " + wav_->error();
+                    : message(_("cannot write the WAV file %s: %s"), wav_path_.c_str(),
+                              wav_->error().c_str());
   }
   Clock& clock() override { return clock_; }
   Display* display() override { return nullptr; }

@@ -14,6 +14,7 @@
 #include <set>
 #include <string_view>
 
+#include "platform/machine/messages.h"
 #include "platform/machine/utf8.h"
 #include "platform/record/answer_line.h"
 #include "platform/record/recorder.h"
@@ -25,24 +26,26 @@ namespace {
 constexpr off_t kMaxListBytes = 1 << 20;
 
 bool read_whole(const std::string& path, std::string& text, std::string& error) {
-  const std::string what = "cannot read the class list " + path + ": ";
+  auto what = [&](const char* why) {
+    return message(_("cannot read the class list %s: %s"), path.c_str(), why);
+  };
   // Not waited on: a FIFO or a device in its place is refused below.
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return error = what + std::strerror(errno), false;
+  if (fd < 0) return error = what(std::strerror(errno)), false;
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0;
   if (ok && !S_ISREG(st.st_mode))
-    error = what + "not a regular file", ok = false;
+    error = what(_("not a regular file")), ok = false;
   else if (ok && st.st_size > kMaxListBytes)
-    error = what + "longer than 1 MiB", ok = false;
+    error = what(_("longer than 1 MiB")), ok = false;
   for (char buf[65536]; ok;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error = what + std::strerror(errno), ok = false;
+    if (n < 0) error = what(std::strerror(errno)), ok = false;
     if (n <= 0) break;
     text.append(buf, static_cast<std::size_t>(n));
     if (text.size() > static_cast<std::size_t>(kMaxListBytes))
-      error = what + "longer than 1 MiB", ok = false;
+      error = what(_("longer than 1 MiB")), ok = false;
   }
   ::close(fd);
   return ok;
@@ -91,16 +94,17 @@ bool read_class_list(const std::string& path, std::vector<std::string>& names,
     std::string_view name = trimmed(rest.substr(0, end));
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     auto bad = [&](const std::string& why) {
-      error = "the class list " + path + ", line " + std::to_string(line) + ": " + why;
+      error = message(_("the class list %s, line %d: %s"), path.c_str(), line, why.c_str());
       return false;
     };
     if (name.empty()) continue;
-    if (!is_utf8(name)) return bad("not UTF-8 text");
-    if (has_control(name)) return bad("a name cannot hold a control character");
-    if (std::string why = record::check_child_name(name); !why.empty()) return bad(why);
+    if (!is_utf8(name)) return bad(_("not UTF-8 text"));
+    if (has_control(name)) return bad(_("a name cannot hold a control character"));
+    if (std::string why = record::check_child_name(name); !why.empty()) return bad(_(why.c_str()));
     if (!seen.insert(name).second) {
-      notes.push_back("the class list " + path + ", line " + std::to_string(line) + ": " +
-                      std::string(name) + " is on the list already; it is shown once");
+      notes.push_back(message(_("the class list %s, line %d: %s is on the list already; it is "
+                                "shown once"),
+                              path.c_str(), line, std::string(name).c_str()));
       continue;
     }
     names.emplace_back(name);
@@ -135,7 +139,7 @@ bool names_to_choose_from(CommandLine& o, std::vector<std::string>& names,
   // An empty list of one's own sets the computer's list aside; one named on
   // the command line is a mistake.
   if (given && names.empty()) {
-    error = "the class list " + o.class_list + " holds no name";
+    error = message(_("the class list %s holds no name"), o.class_list.c_str());
     return false;
   }
   if (o.child || o.no_record) names.clear();

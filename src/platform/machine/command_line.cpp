@@ -14,31 +14,33 @@
 
 namespace platform {
 
-const char* const kUsage =
-    "usage: kalvo [options] [/B2x0 | /S]\n"
-    "  an arithmetic drill for first and second grade, with a Hebrew interface\n"
-    "\n"
-    "  /B2x0               the sound card's base port for the music (x = 1..6)\n"
-    "  /S                  play the music on the PC speaker\n"
-    "  --headless          run without a window, in virtual time\n"
-    "  --keys FILE         type the keys of a key script\n"
-    "  --shot-dir DIR      where the script's screenshots go (default: .)\n"
-    "  --trace FILE        write a trace of platform events\n"
-    "  --wav FILE          headless: write the sound as a WAV file\n"
-    "  --opl NAME          the FM chip's emulator: woody (default), tatsuyuki, mame\n"
-    "                      or nuked (the most faithful, ten times the cost)\n"
-    "  --clock HH:MM:SS.hh time of day at the start (default 08:00:00.00 headless)\n"
-    "  --data DIR          where the picture and voice files are\n"
-    "  --child NAME        whose answers are recorded (default: the login name)\n"
-    "  --class FILE        the class list: each child picks their name from it\n"
-    "  --no-record         keep no record of the answers\n"
-    "  --record FILE       the record's file (headless records only into one)\n"
-    "  --help, --version\n"
-    "kalvo --report [--child NAME] [--days N | --from DATE --to DATE]\n"
-    "               [--html OUT.html] [--csv OUT.csv] [--lang he|en] [FILE...]\n"
-    "                      the class's report: an overview, then each child, as\n"
-    "                      text, a page or a spreadsheet; the records in the state\n"
-    "                      folder by default\n";
+const char* usage() {
+  return _(
+      "usage: kalvo [options] [/B2x0 | /S]\n"
+      "  an arithmetic drill for first and second grade, with a Hebrew interface\n"
+      "\n"
+      "  /B2x0               the sound card's base port for the music (x = 1..6)\n"
+      "  /S                  play the music on the PC speaker\n"
+      "  --headless          run without a window, in virtual time\n"
+      "  --keys FILE         type the keys of a key script\n"
+      "  --shot-dir DIR      where the script's screenshots go (default: .)\n"
+      "  --trace FILE        write a trace of platform events\n"
+      "  --wav FILE          headless: write the sound as a WAV file\n"
+      "  --opl NAME          the FM chip's emulator: woody (default), tatsuyuki, mame\n"
+      "                      or nuked (the most faithful, ten times the cost)\n"
+      "  --clock HH:MM:SS.hh time of day at the start (default 08:00:00.00 headless)\n"
+      "  --data DIR          where the picture and voice files are\n"
+      "  --child NAME        whose answers are recorded (default: the login name)\n"
+      "  --class FILE        the class list: each child picks their name from it\n"
+      "  --no-record         keep no record of the answers\n"
+      "  --record FILE       the record's file (headless records only into one)\n"
+      "  --help, --version\n"
+      "kalvo --report [--child NAME] [--days N | --from DATE --to DATE]\n"
+      "               [--html OUT.html] [--csv OUT.csv] [--lang he|en] [FILE...]\n"
+      "                      the class's report: an overview, then each child, as\n"
+      "                      text, a page or a spreadsheet; the records in the state\n"
+      "                      folder by default\n");
+}
 
 namespace {
 
@@ -129,7 +131,7 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
         arg == "--from" || arg == "--to" || arg == "--lang" || arg == "--class";
     // An empty value is no value: it would otherwise read as not given.
     if (takes_value && (!take_value(v) || v.empty()))
-      return bad("option " + arg + " needs a value");
+      return bad(message(_("option %s needs a value"), arg.c_str()));
     if (arg == "--help") {
       return CommandLineVerdict::kHelp;
     } else if (arg == "--version") {
@@ -146,13 +148,16 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
       o.wav = v;
     } else if (arg == "--opl") {
       auto opl = opl_emulator_named(v);
-      if (!opl) return bad("unknown --opl " + v + " (want tatsuyuki, mame, woody or nuked)");
+      if (!opl)
+        return bad(
+            message(_("unknown --opl %s (want tatsuyuki, mame, woody or nuked)"), v.c_str()));
       o.opl = *opl;
     } else if (arg == "--data") {
       o.data = v;
     } else if (arg == "--clock") {
       Micros t = 0;
-      if (!parse_clock(v, t)) return bad("bad --clock " + v + " (want HH:MM:SS.hh)");
+      if (!parse_clock(v, t))
+        return bad(message(_("bad --clock %s (want HH:MM:SS.hh)"), v.c_str()));
       o.clock = t;
     } else if (arg == "--child" || arg == "--record" || arg == "--html") {
       (arg == "--child" ? o.child.emplace() : arg == "--record" ? o.record : o.html) = v;
@@ -161,7 +166,8 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
     } else if (arg == "--csv" || arg == "--from" || arg == "--to") {
       (arg == "--csv" ? o.csv : arg == "--from" ? o.from : o.to) = v;
     } else if (arg == "--lang") {
-      if (v != "he" && v != "en") return bad("unknown --lang " + v + " (want he or en)");
+      if (v != "he" && v != "en")
+        return bad(message(_("unknown --lang %s (want he or en)"), v.c_str()));
       o.lang = v;
     } else if (arg == "--no-record" || arg == "--report") {
       (arg == "--report" ? o.report : o.no_record) = true;
@@ -173,7 +179,7 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
                            kMostDays));
       o.days = static_cast<int>(days);
     } else if (arg.size() > 1 && arg[0] == '-') {
-      return bad("unknown option " + arg);
+      return bad(message(_("unknown option %s"), arg.c_str()));
     } else {
       if (!o.dos_switch) o.dos_switch = arg;
       o.operands.push_back(arg);
@@ -196,12 +202,12 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
   }
   if (o.child) {
     std::string why = record::check_child_name(*o.child);
-    if (!why.empty()) return bad(why);
+    if (!why.empty()) return bad(_(why.c_str()));
   }
   if (!o.headless && !o.wav.empty()) return bad(_("--wav needs --headless"));
   std::error_code ec;  // a path too long to look at is no directory either
   if (!o.data.empty() && !std::filesystem::is_directory(o.data, ec))
-    return bad("no data directory " + o.data);
+    return bad(message(_("no data directory %s"), o.data.c_str()));
   return CommandLineVerdict::kRun;
 }
 

@@ -39,7 +39,7 @@ enum class CommandLineVerdict { kRun, kHelp, kVersion, kBad };
 CommandLineVerdict parse_command_line(const std::vector<std::string>& args, CommandLine& out,
                                       std::string& error);
 
-// The options, as --help prints them.
-extern const char* const kUsage;
+// The options, as --help prints them, in the locale's language.
+const char* usage();
 
 }  // namespace platform

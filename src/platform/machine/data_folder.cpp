@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/machine/messages.h"
+#include "platform/machine/printable.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -55,7 +56,7 @@ std::string first_readable_folder(const std::vector<DataPlace>& places,
 std::string no_data_folder_message(const std::vector<std::string>& tried) {
   std::string text =
       _("found no folder with the program's pictures and spoken words; looked in:\n");
-  for (const std::string& t : tried) text += "  " + t + "\n";
+  for (const std::string& t : tried) text += "  " + printable(t) + "\n";
   text += _("Install KALVO again, or name the folder with --data DIR.\n");
   return text;
 }

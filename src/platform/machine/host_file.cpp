@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/machine/messages.h"
+
 namespace platform {
 
 std::FILE* open_for_reading(const std::string& path, std::string* why) {
@@ -25,7 +27,7 @@ std::FILE* open_for_reading(const std::string& path, std::string* why) {
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     close(fd);
-    return fail(err, err == EISDIR ? nullptr : "not a regular file");
+    return fail(err, err == EISDIR ? nullptr : _("not a regular file"));
   }
   // A regular file never blocks; reads go on as usual.
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/machine/host_file.h"
+#include "platform/machine/messages.h"
 #include "platform/machine/printable.h"
 #include "platform/units/pascal.h"
 
@@ -92,7 +93,7 @@ class Parser {
       int column = column_;
       std::size_t at = pos_;
       std::optional<char32_t> c = next();
-      if (!c) return fail(column, "invalid UTF-8");
+      if (!c) return fail(column, _("invalid UTF-8"));
       if (*c == '\n' || is_blank(*c)) continue;
       int code = *c >= 0x20 && *c < 0x7F ? static_cast<int>(*c) : -1;
       if (*c >= 0x80) code = cp862::to_byte(*c);
@@ -121,38 +122,42 @@ class Parser {
     const int column = column_;
     std::size_t close = text_.find_first_of(">\n", pos_);
     if (close == std::string_view::npos || text_[close] != '>') {
-      return fail(column, "unterminated '<' (write <lt> for the key '<')");
+      return fail(column, _("unterminated '<' (write <lt> for the key '<')"));
     }
     std::string_view inside = text_.substr(pos_ + 1, close - pos_ - 1);
     while (pos_ <= close) {
       int at = column_;
-      if (!next()) return fail(at, "invalid UTF-8");
+      if (!next()) return fail(at, _("invalid UTF-8"));
     }
     std::vector<std::string_view> words = split(inside);
     std::string shown = std::string("<").append(inside).append(">");
-    if (words.empty()) return fail(column, "empty <>");
+    if (words.empty()) return fail(column, _("empty <>"));
     std::string_view head = words[0];
     auto arguments = [&](std::size_t n) { return words.size() == n + 1; };
 
     if (head == "wait") {
-      if (!arguments(1)) return fail(column, "expected <wait MS>, got " + shown);
+      if (!arguments(1))
+        return fail(column, message(_("expected <wait MS>, got %s"), shown.c_str()));
       std::optional<std::int64_t> ms = parse_ms(words[1]);
       if (!ms) return fail(column, bad_number(words[1]));
       total_ms_ += *ms;
       if (total_ms_ > kMaxTotalMs)
-        return fail(column, "the waits add up to more than " + std::to_string(kMaxTotalMs) + " ms");
+        return fail(column, message(_("the waits add up to more than %lld ms"),
+                                    static_cast<long long>(kMaxTotalMs)));
       pending_ms_ += *ms;
       wait_seen_ = true;
       return true;
     }
     if (head == "shot") {
-      if (!arguments(1)) return fail(column, "expected <shot NAME>, got " + shown);
+      if (!arguments(1))
+        return fail(column, message(_("expected <shot NAME>, got %s"), shown.c_str()));
       if (!valid_shot_name(words[1])) return fail(column, bad_name(words[1]));
       add(ScriptStep::shot(std::string(words[1])));
       return true;
     }
     if (head == "snap") {
-      if (!arguments(2)) return fail(column, "expected <snap MS NAME>, got " + shown);
+      if (!arguments(2))
+        return fail(column, message(_("expected <snap MS NAME>, got %s"), shown.c_str()));
       std::optional<std::int64_t> ms = parse_ms(words[1]);
       if (!ms) return fail(column, bad_number(words[1]));
       if (!valid_shot_name(words[2])) return fail(column, bad_name(words[2]));
@@ -162,12 +167,12 @@ class Parser {
     for (const NamedKey& key : kNamedKeys) {
       if (head != key.name) continue;
       if (!arguments(0))
-        return fail(column, std::string("<").append(head).append("> takes nothing more"));
+        return fail(column, message(_("<%s> takes nothing more"), std::string(head).c_str()));
       add(key.kind == ScriptStep::Kind::kKey ? ScriptStep::key(key.code)
                                              : ScriptStep::extended(key.code));
       return true;
     }
-    return fail(column, "unknown key or command " + shown);
+    return fail(column, message(_("unknown key or command %s"), shown.c_str()));
   }
 
   static std::vector<std::string_view> split(std::string_view s) {
@@ -185,17 +190,18 @@ class Parser {
   static std::string unsupported(char32_t c, std::string_view bytes) {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-    std::string shown = c >= 0xA0 ? " '" + std::string(bytes) + "'" : "";
-    return "character " + std::string(code) + shown + " is not a key";
+    if (c < 0xA0) return message(_("character %s is not a key"), code);
+    return message(_("character %s '%s' is not a key"), code, std::string(bytes).c_str());
   }
 
   static std::string bad_number(std::string_view word) {
-    return "bad number '" + std::string(word) + "' (milliseconds, 0.." + std::to_string(kMaxMs) +
-           ")";
+    return message(_("bad number '%s' (milliseconds, 0..%lld)"), std::string(word).c_str(),
+                   static_cast<long long>(kMaxMs));
   }
 
   static std::string bad_name(std::string_view word) {
-    return "bad picture name '" + std::string(word) + "' (letters, digits, '-', '_', '.'; no '..')";
+    return message(_("bad picture name '%s' (letters, digits, '-', '_', '.'; no '..')"),
+                   std::string(word).c_str());
   }
 
   void add(ScriptStep step) {
@@ -205,8 +211,8 @@ class Parser {
     steps_.push_back(std::move(step));
   }
 
-  bool fail(int column, std::string message) {
-    error_ = ParseError{.line = line_, .column = column, .message = std::move(message)};
+  bool fail(int column, std::string why) {
+    error_ = ParseError{.line = line_, .column = column, .message = std::move(why)};
     steps_.clear();
     return false;
   }
@@ -242,7 +248,7 @@ namespace {
 // mistake is refused, not read until memory runs out.
 bool read_capped(const std::string& path, std::string& text, std::string& error) {
   auto cannot = [&](const std::string& why) {
-    error = path + ": cannot read: " + why;
+    error = message(_("%s: cannot read: %s"), path.c_str(), why.c_str());
     return false;
   };
   std::string why;
@@ -251,7 +257,7 @@ bool read_capped(const std::string& path, std::string& text, std::string& error)
   char chunk[4096];
   while (std::size_t n = std::fread(chunk, 1, sizeof chunk, f.get())) {
     if (text.size() + n > kMaxScriptBytes) {
-      error = path + ": longer than " + std::to_string(kMaxScriptBytes) + " bytes";
+      error = message(_("%s: longer than %zu bytes"), path.c_str(), kMaxScriptBytes);
       return false;
     }
     text.append(chunk, n);
@@ -271,8 +277,8 @@ bool load_key_script(const std::string& path, std::vector<ScriptStep>& steps, st
   if (!read_capped(path, text, error)) return false;
   ParseError fault;
   if (parse_key_script(text, steps, fault)) return true;
-  error = path + ":" + std::to_string(fault.line) + ":" + std::to_string(fault.column) + ": " +
-          fault.message;
+  // FILE:LINE:COLUMN: as compilers write it, which editors jump to.
+  error = message("%s:%d:%d: %s", path.c_str(), fault.line, fault.column, fault.message.c_str());
   return false;
 }
 

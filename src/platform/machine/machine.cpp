@@ -38,6 +38,16 @@ struct PollMark {
 };
 PollMark g_last_poll;
 
+// How late background devices may be stepped (see AudioSink::allow_late),
+// whether one was active when the sink was last told, and the program time
+// a late step sees.
+Micros g_late_slack = 0;
+bool g_background = false;
+bool g_time_pinned = false;
+Micros g_pinned_time = 0;
+Micros g_latest_time = INT64_MIN;
+bool g_idle = false;
+
 void present_if_due(Micros t, bool force) {
   Display* d = g_machine.display;
   if (d == nullptr || g_machine.screen.generation() == g_presented_generation) return;
@@ -75,14 +85,30 @@ Micros present_due() {
   return g_last_present + d->refresh_interval();
 }
 
-Micros devices_due(Micros limit) {
+// With `batch`, a background device is not woken for until its step is as
+// late as the sink allows: a tune's ticks then take one wake for several.
+Micros devices_due(Micros limit, bool batch = false) {
   Micros next = limit;
-  for (TimedDevice* dev : g_devices) next = std::min(next, dev->next_due());
+  for (TimedDevice* dev : g_devices) {
+    Micros due = dev->next_due();
+    if (batch && g_late_slack > 0 && dev->background() && due < Clock::kForever - g_late_slack)
+      due += g_late_slack;
+    next = std::min(next, due);
+  }
   return next;
 }
 
-Micros earliest_due(Micros limit) {
-  return std::min(devices_due(limit), present_due());
+Micros earliest_due(Micros limit, bool batch = false) {
+  return std::min(devices_due(limit, batch), present_due());
+}
+
+// Tells the sink when a background device starts or stops.
+void note_background() {
+  const bool background = std::any_of(g_devices.begin(), g_devices.end(),
+                                      [](const TimedDevice* dev) { return dev->background(); });
+  if (background == g_background) return;
+  g_background = background;
+  g_late_slack = g_machine.audio != nullptr ? g_machine.audio->allow_late(background) : 0;
 }
 
 // A frame due shortly before a delay ends shows the same picture when the
@@ -132,10 +158,15 @@ void ask_for_key(Micros t) {
 }
 
 void wait_until(WaitKind kind, Micros deadline) {
+  struct Idle {
+    explicit Idle(bool idle) { g_idle = idle; }
+    ~Idle() { g_idle = false; }
+  } idle(kind != WaitKind::kDelay);
   Clock& clock = *g_machine.clock;
   KeyQueue& queue = g_machine.key_queue;
   Micros t = clock.now();
   end_if_told();
+  note_background();
   step_devices(t);
   if (g_machine.keys != nullptr) g_machine.keys->pump(queue);
 
@@ -169,9 +200,9 @@ void wait_until(WaitKind kind, Micros deadline) {
       present_if_due(t, false);
       if (t >= deadline) return;
     }
-    Micros next = earliest_due(kind == WaitKind::kKey ? Clock::kForever : deadline);
+    Micros next = earliest_due(kind == WaitKind::kKey ? Clock::kForever : deadline, true);
     if (kind == WaitKind::kDelay && next == present_due() && frame_can_wait(next, deadline))
-      next = devices_due(deadline);
+      next = devices_due(deadline, true);
     if (next == Clock::kForever && !person_at_keyboard()) end_of_script();
     // A device that is already due was just stepped; never spin on it.
     if (kind == WaitKind::kKey || spin)
@@ -189,7 +220,20 @@ Machine& machine() {
 
 Micros now() {
   ++g_time_asked;
-  return g_machine.clock != nullptr ? g_machine.clock->now() : 0;
+  if (g_time_pinned) return g_pinned_time;
+  const Micros t = g_machine.clock != nullptr ? g_machine.clock->now() : 0;
+  g_latest_time = std::max(g_latest_time, t);
+  return t;
+}
+
+LateStep::LateStep(Micros due) {
+  if (g_late_slack == 0 || g_time_pinned) return;
+  g_pinned_time = std::max(due, g_latest_time);
+  g_time_pinned = pinned_ = true;
+}
+
+LateStep::~LateStep() {
+  if (pinned_) g_time_pinned = false;
 }
 
 void add_device(TimedDevice* device) {
@@ -203,6 +247,10 @@ void remove_device(TimedDevice* device) {
 
 void set_key_request_hook(KeyRequestHook hook) {
   g_key_request_hook = std::move(hook);
+}
+
+bool idle_for_a_key() {
+  return g_idle;
 }
 
 void present_now() {

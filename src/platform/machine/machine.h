@@ -33,6 +33,24 @@ class TimedDevice {
   virtual ~TimedDevice() = default;
   virtual void step(Micros now) = 0;
   virtual Micros next_due() const = 0;
+  // True while its steps only make sound that nothing on the screen waits
+  // for (the timer tick while a tune is hooked to it): such steps may run
+  // late, in a batch, at the times they were due (see AudioSink::allow_late).
+  virtual bool background() const { return false; }
+};
+
+// Around a step that runs late: the program time the device sees (now())
+// is the time the step was due, or the latest time the program has already
+// seen, so sound events stay in time order. Only while steps may run late.
+class LateStep {
+ public:
+  explicit LateStep(Micros due);
+  ~LateStep();
+  LateStep(const LateStep&) = delete;
+  LateStep& operator=(const LateStep&) = delete;
+
+ private:
+  bool pinned_{false};
 };
 
 // What the program may be waiting for at a wait point.
@@ -68,6 +86,9 @@ void set_key_request_hook(KeyRequestHook hook);
 // The wait point: lets time pass until `deadline` (kDelay), until a key is
 // queued (kKey) or for one polling step (kKeyPoll, 1 ms when no key waits).
 void wait_for(WaitKind kind, Micros deadline = 0);
+// While devices are stepped: whether the program waits for a key or polls
+// for one, timing nothing by the wait (a device may then take its time).
+bool idle_for_a_key();
 
 // Presents the screen now if it changed since the last frame.
 void present_now();

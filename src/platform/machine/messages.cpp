@@ -30,10 +30,15 @@ void start_messages(const std::vector<DataPlace>& places) {
 std::string message(const char* format, ...) {
   std::va_list args;
   va_start(args, format);
-  char buf[1024];
-  std::vsnprintf(buf, sizeof buf, format, args);
+  std::va_list again;
+  va_copy(again, args);
+  const int n = std::vsnprintf(nullptr, 0, format, args);
   va_end(args);
-  return buf;
+  // A path or a name given on the command line has no length limit.
+  std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+  if (n > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  return text;
 }
 
 const char* _(const char* english) {

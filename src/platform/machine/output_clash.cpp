@@ -11,6 +11,7 @@
 #include <set>
 
 #include "platform/machine/host_file.h"
+#include "platform/machine/messages.h"
 
 namespace platform {
 namespace {
@@ -55,13 +56,15 @@ std::vector<Named> inputs(const CommandLine& line, const std::string& data_dir) 
   if (auto id = existing_file(line.keys); id && !line.keys.empty())
     found.push_back({"--keys " + line.keys, *id});
   if (auto id = existing_file(line.class_list); id && !line.class_list.empty())
-    found.push_back({"the class list " + line.class_list, *id});
-  const std::string folder =
-      line.data.empty() ? "the data folder " + data_dir : "--data " + line.data;
+    found.push_back({message(_("the class list %s"), line.class_list.c_str()), *id});
+  const std::string folder = line.data.empty() ? message(_("the data folder %s"), data_dir.c_str())
+                                               : "--data " + line.data;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(data_dir, ec)) {
     if (auto id = existing_file(entry.path().string()))
-      found.push_back({"the data file " + entry.path().filename().string() + " of " + folder, *id});
+      found.push_back({message(_("the data file %s of %s"),
+                               entry.path().filename().string().c_str(), folder.c_str()),
+                       *id});
   }
   return found;
 }
@@ -81,7 +84,8 @@ std::vector<Output> output_paths(const CommandLine& line, const std::vector<Scri
     const bool picture = s.kind == ScriptStep::Kind::kShot || s.kind == ScriptStep::Kind::kSnap;
     if (!picture || !pictures.insert(s.name).second) continue;
     const std::string path = dir + "/" + s.name + ".png";
-    found.push_back({"the picture " + path + " of --keys " + line.keys, path});
+    found.push_back(
+        {message(_("the picture %s of --keys %s"), path.c_str(), line.keys.c_str()), path});
   }
   return found;
 }
@@ -101,9 +105,11 @@ std::string output_clash(const CommandLine& line, const std::string& data_dir,
   const std::vector<Named> out = outputs(line, steps);
   for (std::size_t i = 0; i < out.size(); ++i) {
     for (const Named& input : in)
-      if (input.id == out[i].id) return out[i].what + " would overwrite " + input.what;
+      if (input.id == out[i].id)
+        return message(_("%s would overwrite %s"), out[i].what.c_str(), input.what.c_str());
     for (std::size_t j = 0; j < i; ++j)
-      if (out[j].id == out[i].id) return out[i].what + " and " + out[j].what + " name one file";
+      if (out[j].id == out[i].id)
+        return message(_("%s and %s name one file"), out[i].what.c_str(), out[j].what.c_str());
   }
   return {};
 }
@@ -114,7 +120,7 @@ std::string output_unfit(const CommandLine& line, const std::vector<ScriptStep>&
     // A folder cannot be opened for writing at all, and fails as it did.
     if (stat(o.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) &&
         !is_null_or_full(st))
-      return o.what + " is not a regular file";
+      return message(_("%s is not a regular file"), o.what.c_str());
   }
   return {};
 }

@@ -10,6 +10,7 @@
 
 #include "platform/machine/host_file.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/messages.h"
 
 namespace platform {
 namespace {
@@ -21,7 +22,8 @@ std::string g_error;
 // The first fault is kept; tracing stops there, and the run ends at its
 // next wait point.
 void fail(int err) {
-  if (g_error.empty()) g_error = "cannot write the trace " + g_path + ": " + std::strerror(err);
+  if (g_error.empty())
+    g_error = message(_("cannot write the trace %s: %s"), g_path.c_str(), std::strerror(err));
 }
 
 }  // namespace

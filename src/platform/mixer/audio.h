@@ -41,6 +41,13 @@ class AudioSink {
  public:
   virtual ~AudioSink() = default;
   virtual void submit(const SoundEvent& event) = 0;
+  // While a background device plays (a tune on the timer tick, see
+  // TimedDevice::background), the machine may step it late, several steps in
+  // one wake, with each step's events stamped with the time it was due. The
+  // sink then renders that much further behind program time, so the late
+  // events still sound at their times. Returns how late the machine may step
+  // it: 0 where sound is rendered on program time itself (headless).
+  virtual Micros allow_late(bool /*background*/) { return 0; }
   // The run ends at `end`: render everything up to it and stop.
   virtual void finish(Micros end) = 0;
 };

@@ -216,9 +216,14 @@ std::string legacy_file_name_for(std::string_view child) {
   return name + ".tsv";
 }
 
+// The page's report has no catalogue: the callers translate what this says.
+constexpr const char* N_(const char* english) {
+  return english;
+}
+
 std::string check_child_name(std::string_view child) {
-  if (child.empty()) return "a child's name cannot be empty";
-  if (child.size() > 64) return "a child's name is at most 64 bytes";
+  if (child.empty()) return N_("a child's name cannot be empty");
+  if (child.size() > 64) return N_("a child's name is at most 64 bytes");
   return {};
 }
 

@@ -180,10 +180,11 @@ bool open_file() {
     g.fd = ::open(g.path.c_str(), flags);
   }
   // ENXIO: a FIFO that no program reads.
-  if (g.fd < 0) return give_up(errno == ENXIO ? "not a regular file" : std::strerror(errno)), false;
+  if (g.fd < 0)
+    return give_up(errno == ENXIO ? _("not a regular file") : std::strerror(errno)), false;
   struct stat st {};
   if (::fstat(g.fd, &st) != 0 || (!S_ISREG(st.st_mode) && !is_null_or_full(st)))
-    return give_up("not a regular file"), false;
+    return give_up(_("not a regular file")), false;
   ::fcntl(g.fd, F_SETFL, ::fcntl(g.fd, F_GETFL) & ~O_NONBLOCK);
   g.dev = st.st_dev;
   g.ino = st.st_ino;

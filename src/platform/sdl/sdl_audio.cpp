@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/machine/machine.h"
 #include "platform/mixer/mixer.h"
 #include "web_rest.h"
 
@@ -25,13 +26,44 @@ constexpr int kBufferFrames = 1024;
 // How far behind program time the mixer renders: one buffer, so an event
 // submitted now is due when the next callback renders past it.
 constexpr Micros kLatency = 1000000LL * kBufferFrames / kRate;
+// While a tune plays on the timer tick its ticks may be stepped this late,
+// a handful in one wake of the program instead of one wake each; the mixer
+// then renders this much further behind, plus a buffer for the wake's own
+// lateness. Nothing on the screen goes with the tune; the first key at the
+// menu stops it, and the mixer catches up with program time at once.
+constexpr Micros kBackgroundSlack = 100000;
+constexpr Micros kBackgroundLag = kBackgroundSlack + kLatency;
 // Beyond this drift between the device's pace and the program clock, the
-// mixer's timeline is set anew instead of slowly catching up.
+// mixer's timeline is set anew instead of slowly catching up. A mixer that
+// fell behind (the device took long to open or resume) skips ahead only in
+// silence, unless it fell this far behind: a sound that woke it is not cut.
 constexpr Micros kMaxDrift = 60000;
-// In a page the browser's audio keeps two threads and the page itself busy
-// even while it plays silence, so after about a second with nothing to hear
-// the page suspends it, and the next sound event resumes it.
+constexpr Micros kMaxSoundingDrift = 250000;
+// After about a second with nothing to hear the sound rests, and the next
+// sound event wakes it: in a page the browser's audio keeps two threads and
+// the page itself busy even while it plays silence, so the page suspends it;
+// in a window SDL's audio thread wakes for every buffer, paused or not, so
+// the device is closed and opened again.
 constexpr int kQuietCallbacks = kRate / kBufferFrames;
+
+// Whether an event can make a silent mixer sound: a tone, voice samples, or
+// an FM channel keyed on. The rest (a note let go on a silent chip, the
+// chip's reset, a stopped tone) waits at rest for the next sound.
+bool audible(const SoundEvent& e) {
+  switch (e.kind) {
+    case SoundEvent::Kind::kSpeakerOn:
+      return e.freq_hz != 0;
+    case SoundEvent::Kind::kVoiceBlock:
+      return true;
+    case SoundEvent::Kind::kOplWrite: {
+      const int reg = e.reg & 0xFF;
+      return ((reg & 0xF0) == 0xB0 && reg <= 0xB8 && (e.value & 0x20) != 0) ||
+             (reg == 0xBD && (e.value & 0x1F) != 0);
+    }
+    default:
+      return false;
+  }
+}
 
 #ifdef SDL_AUDIO_DRIVER_ALSA
 #ifdef SDL_AUDIO_DRIVER_ALSA_DYNAMIC
@@ -58,16 +90,74 @@ void quiet_alsa() {
 void quiet_alsa() {}
 #endif
 
-class SdlAudioSink final : public AudioSink {
+class SdlAudioSink final : public AudioSink, public TimedDevice {
  public:
   SdlAudioSink(Clock& clock, OplEmulator opl) : clock_(clock), mixer_(opl) {}
   ~SdlAudioSink() override {
     if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if constexpr (!page::kInBrowser) remove_device(this);
   }
 
   bool open() {
     quiet_alsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    // Before the device's thread starts rendering with it.
+    mixer_.set_origin(clock_.now() - kLatency);
+    if (!open_device()) return false;
+    if constexpr (!page::kInBrowser) add_device(this);
+    return true;
+  }
+
+  void submit(const SoundEvent& event) override {
+    {
+      std::lock_guard lock(mutex_);
+      pending_.push_back(event);
+      if (quiet_callbacks_ >= kQuietCallbacks) {
+        if (!audible(event)) return;
+        resuming_ = true;
+        wake_time_ = event.time;
+        if constexpr (page::kInBrowser) page::set_quiet(false);
+      }
+      quiet_callbacks_ = 0;
+    }
+    // At rest in a window: the device opens again, its first buffer
+    // starting with this event.
+    if (device_ == 0 && !finished_) open_device();
+  }
+
+  Micros allow_late(bool background) override {
+    std::lock_guard lock(mutex_);
+    // The tune is over (the key that stopped it was just read): the mixer
+    // skips what is left of the tune's lag at once, so it stops in time.
+    if (!background && lag_ != 0) catching_up_ = true;
+    lag_ = background ? kBackgroundLag : 0;
+    return background ? kBackgroundSlack : 0;
+  }
+
+  void finish(Micros) override {
+    finished_ = true;
+    if (device_ != 0) SDL_PauseAudioDevice(device_, 1);
+  }
+
+  // In a window, at the program's wait points: closes the device once it
+  // has played a second of silence. Closing waits for SDL's thread and the
+  // device's last buffer, so it is done only while the program waits or
+  // polls for a key; a delay, which the program may be timing (as it
+  // measures its own speed at the start), is never made longer.
+  // It never asks for a wake of its own.
+  void step(Micros) override {
+    if (device_ == 0 || !idle_for_a_key()) return;
+    {
+      std::lock_guard lock(mutex_);
+      if (quiet_callbacks_ < kQuietCallbacks || !pending_.empty()) return;
+    }
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+  }
+  Micros next_due() const override { return Clock::kForever; }
+
+ private:
+  bool open_device() {
     SDL_AudioSpec want{};
     want.freq = kRate;
     want.format = AUDIO_S16SYS;
@@ -78,67 +168,73 @@ class SdlAudioSink final : public AudioSink {
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) return false;
-    mixer_.set_origin(clock_.now() - kLatency);
     SDL_PauseAudioDevice(device_, 0);
     return true;
   }
 
-  void submit(const SoundEvent& event) override {
-    std::lock_guard lock(mutex_);
-    pending_.push_back(event);
-    if constexpr (page::kInBrowser) {
-      if (quiet_callbacks_ >= kQuietCallbacks) {
-        resuming_ = true;
-        page::set_quiet(false);
-      }
-      quiet_callbacks_ = 0;
-    }
-  }
-
-  void finish(Micros) override {
-    if (device_ != 0) SDL_PauseAudioDevice(device_, 1);
-  }
-
- private:
   static void callback(void* self, Uint8* stream, int len) {
     static_cast<SdlAudioSink*>(self)->fill(reinterpret_cast<std::int16_t*>(stream),
                                            static_cast<std::size_t>(len) / 2);
   }
 
   void fill(std::int16_t* out, std::size_t frames) {
+    bool resuming = false, catching_up = false;
+    Micros lag = 0, wake_time = 0;
     {
       std::lock_guard lock(mutex_);
       incoming_.swap(pending_);
+      resuming = resuming_;
+      resuming_ = false;
+      catching_up = catching_up_;
+      catching_up_ = false;
+      lag = lag_;
+      wake_time = wake_time_;
     }
-    Micros target = clock_.now() - kLatency;
-    // The audio resumed after a rest: it starts with the events that woke
-    // it, however long the browser took to resume, so no sound is cut short.
-    if (resuming_ && !incoming_.empty()) target = std::min(target, incoming_.front().time);
-    Micros drift = mixer_.time_of_next_sample() - target;
-    if (resuming_ || drift > kMaxDrift || drift < -kMaxDrift)
-      mixer_.set_origin(mixer_.origin() - drift);
-    resuming_ = false;
+    Micros target = clock_.now() - kLatency - lag;
+    // The sound resumed after a rest: it starts with the event that woke it,
+    // however long the browser or the device took to resume, so no sound is
+    // cut short; what came at rest before it takes effect at once.
+    if (resuming) target = std::min(target, wake_time);
     for (const SoundEvent& e : incoming_) mixer_.push(e);
     incoming_.clear();
+    Micros drift = mixer_.time_of_next_sample() - target;
+    const bool behind =
+        drift < -kMaxDrift && (catching_up || mixer_.silent() || drift < -kMaxSoundingDrift);
+    if (resuming || drift > kMaxDrift || behind) mixer_.set_origin(mixer_.origin() - drift);
     mixer_.render(out, frames);
-    if constexpr (page::kInBrowser) {
-      if (!mixer_.silent())
+    const bool silent = mixer_.silent();
+    bool became_quiet = false;
+    {
+      std::lock_guard lock(mutex_);
+      if (!silent || !pending_.empty())
         quiet_callbacks_ = 0;
-      else if (++quiet_callbacks_ == kQuietCallbacks)
-        page::set_quiet(true);
+      else if (quiet_callbacks_ < kQuietCallbacks)
+        became_quiet = ++quiet_callbacks_ == kQuietCallbacks;
+    }
+    // Told once: the browser resumes a sound the page rested at the first
+    // key (which lets the page's sound start), and it then plays on.
+    if constexpr (page::kInBrowser) {
+      if (became_quiet) page::set_quiet(true);
     }
   }
 
   Clock& clock_;
   Mixer mixer_;
+  // Opened and closed on the program thread only.
   SDL_AudioDeviceID device_{0};
+  bool finished_{false};
   std::mutex mutex_;
   std::vector<SoundEvent> pending_;
   std::vector<SoundEvent> incoming_;
-  // In a page, on its one thread: how long the mixer has been silent, and
-  // whether the audio is resuming from a rest.
+  // How long the mixer has been silent, in callbacks, whether the sound is
+  // resuming from a rest and the time of the event that woke it, how far
+  // behind it renders while a tune plays and whether it is to catch up now
+  // that the tune is over; all under the mutex.
   int quiet_callbacks_{0};
   bool resuming_{false};
+  Micros wake_time_{0};
+  Micros lag_{0};
+  bool catching_up_{false};
 };
 
 }  // namespace

@@ -149,7 +149,9 @@ class Window final : public Display, public KeySource {
       SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
     full_refresh_ = false;
   }
-  Micros refresh_interval() const override { return refresh_; }
+  Micros refresh_interval() const override {
+    return kInPage ? std::max(refresh_, page::kFrameInterval) : refresh_;
+  }
 
   // Asking the display server for events costs a handful of system calls;
   // a program polling the keyboard every millisecond asks at most every few
@@ -304,7 +306,7 @@ class WindowBackend final : public Backend {
     // drivers noisily and end on one that shows nothing.
     if (!kInPage && SDL_getenv("SDL_VIDEODRIVER") == nullptr && SDL_getenv("DISPLAY") == nullptr &&
         SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
-      error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+      error = _("neither DISPLAY nor WAYLAND_DISPLAY is set");
       return false;
     }
     if (!kInPage && SDL_getenv("SDL_VIDEODRIVER") == nullptr &&
@@ -320,7 +322,7 @@ class WindowBackend final : public Backend {
     // window nobody can see would wait for keys for ever.
     std::string driver = SDL_GetCurrentVideoDriver();
     if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-      error = "no display found";
+      error = _("no display found");
       return false;
     }
     window_ = std::make_unique<Window>();

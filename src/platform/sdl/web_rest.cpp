@@ -7,6 +7,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/screen/frame_convert.h"
@@ -59,6 +60,28 @@ void wake() {
 
 void show(const Framebuffer& fb, PixelRect area) {
   static std::vector<std::uint32_t> pixels(Framebuffer::kWidth * Framebuffer::kHeight);
+  // The screen's colours as the canvas shows them: a cursor drawn again in
+  // the colour it has is no new frame.
+  static Framebuffer shown = [] {
+    Framebuffer none;
+    none.fill(0xFF);
+    return none;
+  }();
+  bool same = true;
+  for (int y = area.y1; y <= area.y2; ++y) {
+    const std::uint8_t* from = fb.row(y) + area.x1;
+    std::uint8_t* to = shown.row(y) + area.x1;
+    const int n = area.x2 - area.x1 + 1;
+    if (!std::equal(from, from + n, to)) {
+      same = false;
+      std::copy_n(from, n, to);
+    }
+  }
+  // The whole screen is put again whatever it shows: the canvas may have been
+  // cleared.
+  const bool whole = area.x1 == 0 && area.y1 == 0 && area.x2 == Framebuffer::kWidth - 1 &&
+                     area.y2 == Framebuffer::kHeight - 1;
+  if (same && !whole) return;
   // The canvas's bytes are R, G, B, A in memory.
   PixelLut lut{};
   for (int i = 0; i < 16; ++i)

@@ -27,7 +27,13 @@ double now_ms();
 void sleep_ms(double ms, bool wakeable);
 // Ends a wakeable sleep (called as an event is queued).
 void wake();
-// Puts the part `area` of the screen on the page's canvas.
+// The shortest time between two frames on the page's canvas. Each frame
+// costs the browser's compositor more than the program spends on it; at 30
+// frames a second the answer field's cursor, which changes its colour every
+// 10 ms in a cycle of five, still runs through all five colours.
+inline constexpr Micros kFrameInterval = 33333;
+// Puts the part `area` of the screen on the page's canvas; a part smaller
+// than the screen that shows what the canvas already shows is left alone.
 void show(const Framebuffer& fb, PixelRect area);
 // Suspends the page's sound while nothing is to be heard, and resumes it.
 void set_quiet(bool quiet);

@@ -7,6 +7,7 @@
 
 #include "input_wait.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/messages.h"
 
 namespace platform {
 namespace {
@@ -23,13 +24,15 @@ void lose(const std::string& what) {
   if (g_lost.empty()) g_lost = what;
 }
 
-constexpr const char* kWindowGone = "the window went away (another program destroyed it)";
+const char* window_gone() {
+  return _("the window went away (another program destroyed it)");
+}
 
 // A request about our window that fails once the window is gone is expected;
 // any other error is handled as before (SDL's handler, then Xlib's exit).
 int on_error(::Display* dpy, XErrorEvent* e) {
   if (dpy == g_display && e->resourceid == g_window) {
-    lose(kWindowGone);
+    lose(window_gone());
     return 0;
   }
   return g_previous_error_handler != nullptr ? g_previous_error_handler(dpy, e) : 0;
@@ -37,8 +40,8 @@ int on_error(::Display* dpy, XErrorEvent* e) {
 
 std::string connection_gone(::Display* dpy) {
   const char* name = DisplayString(dpy);
-  return std::string("the display went away (the connection to ") +
-         (name != nullptr ? name : "the X server") + " was lost)";
+  if (name == nullptr) return _("the display went away (the connection to the X server was lost)");
+  return message(_("the display went away (the connection to %s was lost)"), name);
 }
 
 // Xlib calls this once the connection breaks; from libX11 1.8 on, the exit
@@ -91,7 +94,7 @@ void XWatch::note(const SDL_SysWMmsg* msg) {
 #ifdef SDL_VIDEO_DRIVER_X11
   if (msg == nullptr || msg->subsystem != SDL_SYSWM_X11) return;
   const XEvent& e = msg->msg.x11.event;
-  if (e.type == DestroyNotify && e.xdestroywindow.window == g_window) lose(kWindowGone);
+  if (e.type == DestroyNotify && e.xdestroywindow.window == g_window) lose(window_gone());
 #else
   (void)msg;
 #endif

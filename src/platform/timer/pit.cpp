@@ -86,6 +86,7 @@ void ProgrammableTimer::step(Micros now) {
     if (handler_ != nullptr) {
       in_handler_ = true;
       long divisor = divisor_;
+      LateStep at(tick_time(ticks_));
       handler_();
       in_handler_ = false;
       if (divisor != divisor_) continue;  // reprogrammed: counts from now on

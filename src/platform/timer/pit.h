@@ -28,6 +28,8 @@ class ProgrammableTimer final : public TimedDevice {
 
   void step(Micros now) override;
   Micros next_due() const override;
+  // The program hooks the tick only for its background tune.
+  bool background() const override { return handler_ != nullptr; }
 
  private:
   static constexpr Micros kMicrosPerSecond = 1000000;
