@@ -12,7 +12,7 @@
 const { chromium } = require('playwright-core');
 const fs = require('fs');
 const { fail, failures, sleep, serve, siteSize, screens, waitForBlocks, trace, traceKeys, codes, cpuOver,
-        finish } = require('./kit');
+        openCorner, download, finish } = require('./kit');
 
 const [siteDir, goldenDir, outDir] = process.argv.slice(2);
 const expectScreen = screens(goldenDir, outDir);
@@ -43,11 +43,25 @@ async function layoutKey(cdp, key, shift = false) {
 // report of it, its export as the desktop's file, and, with the switch off,
 // a third answer (wrong) that is not recorded. Returns the third sum.
 async function checkRecord(page, sum1, sum2) {
-  const stored = () => page.evaluate(() => localStorage.getItem('kalvo.record.dana'));
-  const text = await stored();
-  const lines = (text || '').split('\n');
+  const stored = () => page.evaluate(async () => JSON.stringify(await kalvoStore.records()));
+  await openCorner(page);
+  const frame = page.frameLocator('#progress-report');
+  await frame.locator('svg.chart').first().waitFor({ timeout: 10000 });
+  const charts = await frame.locator('svg.chart').evaluateAll((s) => s.map((e) => e.dataset.activity));
+  if (JSON.stringify(charts) !== '["addition-practice"]') fail('the progress view charts ' + charts);
+  // The child's level row: level, day, answers, share right, left empty,
+  // and the typical time to answer: of two answers, the mean of their
+  // seconds (from the export, below), to the tenth (half a tenth up).
+  const cells = await frame.locator('section.child tr.item td').allTextContents();
+  // Its keys stay in the view; the program sees none of them.
+  await typeKeys(page, ['7']);
+
+  await page.selectOption('#report-child', 'dana');
+  const { name, text } = await download(page, '#progress-export');
+  if (name !== 'dana.tsv') fail('the export is named ' + name);
+  const lines = text.split('\n');
   if (lines[0] !== '# kalvo answers, format 1' || !lines[1].startsWith('date\ttime\tchild'))
-    fail('the stored record has no header: ' + JSON.stringify(text));
+    fail('the exported record has no header: ' + JSON.stringify(text));
   const answers = lines.slice(2).filter((l) => l !== '').map((l) => l.split('\t'));
   const fields = answers.map((f) => [f[2], f[3], f[4], f[6], f[7], f[8]].join(' '));
   const want = [`dana addition-practice up-to-9 ${sum1} ${sum1} right`,
@@ -56,28 +70,12 @@ async function checkRecord(page, sum1, sum2) {
     fail(`the page recorded ${JSON.stringify(fields)}, not ${JSON.stringify(want)}`);
   if (!answers.every((f) => f.length === 10 && /^\d{4}-\d\d-\d\d$/.test(f[0]) && Number(f[9]) > 0))
     fail('recorded lines without their date or seconds: ' + JSON.stringify(answers));
-
-  await page.click('#progress-open');
-  const frame = page.frameLocator('#progress-report');
-  await frame.locator('svg.chart').first().waitFor({ timeout: 10000 });
-  const charts = await frame.locator('svg.chart').evaluateAll((s) => s.map((e) => e.dataset.activity));
-  if (JSON.stringify(charts) !== '["addition-practice"]') fail('the progress view charts ' + charts);
-  // The child's level row: level, day, answers, share right, left empty,
-  // and the typical time to answer: of two answers, the mean of their
-  // seconds, to the tenth (half a tenth up).
-  const cells = await frame.locator('section.child tr.item td').allTextContents();
   const tenths = answers.map((f) => Math.round(Number(f[9]) * 10));
   const median = Math.floor((tenths[0] + tenths[1] + 1) / 2);
   const time = median < 600 ? (median / 10).toFixed(1) : String(Math.floor((median + 5) / 10));
   if (cells[2] !== '2' || cells[3] !== '50%' || cells[4] !== '0' || cells[5].split(' ')[0] !== time)
     fail('the progress view shows ' + cells.join(' ') + ', not a typical time of ' + time);
-  // Its keys stay in the view; the program sees none of them.
-  await typeKeys(page, ['7']);
-
-  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#progress-export')]);
-  if (download.suggestedFilename() !== 'dana.tsv') fail('the export is named ' + download.suggestedFilename());
-  const exported = fs.readFileSync(await download.path(), 'utf8');
-  if (exported !== text) fail('the export differs from the stored record');
+  const before = await stored();
 
   await page.click('#progress-record');  // off
   await page.click('#progress-close');
@@ -86,7 +84,7 @@ async function checkRecord(page, sum1, sum2) {
   const sum3 = q3.first + q3.second;
   await typeKeys(page, [...String(sum3 + 1), 'Enter']);
   await waitForBlocks(page, (b) => b.result > 0, 'third answer');
-  if ((await stored()) !== text) fail('an answer was recorded with the record switched off');
+  if ((await stored()) !== before) fail('an answer was recorded with the record switched off');
   return sum3;
 }
 

@@ -12,7 +12,8 @@ const zlib = require('zlib');
 const pageKit = require('./page_kit');
 const { readPng, writePng } = require('./png');
 
-const kTypes = { ...pageKit.kTypes, '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
+const kTypes = { ...pageKit.kTypes, '.png': 'image/png', '.webmanifest': 'application/manifest+json',
+                 '.txt': 'text/plain; charset=utf-8' };
 
 const failures = [];
 function fail(message) {
@@ -25,9 +26,10 @@ const { sleep } = pageKit;
 // Serves the site's files from 127.0.0.1, which browsers count as a secure
 // context, as service workers need. It counts what it sends; while
 // `offline` is set it drops every connection, as a network that is gone;
-// `root` may change to another build's folder.
+// `root` may change to another build's folder, and `files` ({ name: text })
+// adds files beside the site's (a class list).
 async function serve(dir) {
-  const stats = { requests: 0, bytes: 0, notModified: 0, refused: [], offline: false, root: dir };
+  const stats = { requests: 0, bytes: 0, notModified: 0, refused: [], offline: false, root: dir, files: {} };
   const server = http.createServer((req, res) => {
     if (stats.offline) {
       stats.refused.push(path.basename(req.url));
@@ -35,6 +37,11 @@ async function serve(dir) {
       return;
     }
     const name = path.basename(new URL(req.url, 'http://x').pathname);
+    if (Object.prototype.hasOwnProperty.call(stats.files, name)) {
+      res.writeHead(200, { 'Content-Type': kTypes[path.extname(name)] || 'text/plain' });
+      res.end(stats.files[name]);
+      return;
+    }
     const file = path.join(stats.root, name);
     if (!kTypes[path.extname(name)] || !fs.existsSync(file)) {
       res.writeHead(404);
@@ -157,6 +164,37 @@ async function cpuOver(cdp, ms, rootPid = process.pid) {
   return { page: (100 * (t1 - t0)) / wall, browser: Math.max(0, (100 * (p1 - p0)) / 1e9 / wall) };
 }
 
+// The grown-ups' corner, opened as a grown-up does: its button held for two
+// seconds (by mouse, or by touch where `touch`), then the question answered.
+async function openCorner(page, { touch = false } = {}) {
+  const b = await page.locator('#progress-open').boundingBox();
+  const at = { x: b.x + b.width / 2, y: b.y + b.height / 2 };
+  if (touch) {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
+    await sleep(2300);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await cdp.detach();
+  } else {
+    await page.mouse.move(at.x, at.y);
+    await page.mouse.down();
+    await sleep(2300);
+    await page.mouse.up();
+  }
+  await page.locator('#gate-answer').waitFor({ timeout: 5000 });
+  const [, a, c] = /(\d+) × (\d+)/.exec(await page.textContent('#gate-question'));
+  await page.fill('#gate-answer', String(a * c));
+  await page.click('#gate-ok');
+  await page.waitForFunction(() => document.getElementById('progress').dataset.state === 'open', null,
+                             { timeout: 5000 });
+}
+
+// What a click on the corner's export button `selector` downloads: { name, text }.
+async function download(page, selector) {
+  const [d] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }), page.click(selector)]);
+  return { name: d.suggestedFilename(), text: fs.readFileSync(await d.path(), 'utf8') };
+}
+
 // Reports the failures; the process's exit code tells them too.
 function finish(name) {
   if (failures.length) {
@@ -167,4 +205,4 @@ function finish(name) {
 }
 
 module.exports = { failures, fail, sleep, serve, siteSize, canvas, screens, tiles, additionBlocks,
-                   relationBlocks, waitForBlocks, trace, traceKeys, codes, cpuOver, finish };
+                   relationBlocks, waitForBlocks, trace, traceKeys, codes, cpuOver, openCorner, download, finish };

@@ -156,7 +156,21 @@ async function launchChromium(extraArgs = []) {
     await browser.close().catch(() => {});
     proc.kill();
     await new Promise((r) => (proc.exitCode !== null ? r() : proc.on('exit', r)));
-    fs.rmSync(profile, { recursive: true, force: true });
+    // The browser's helper processes end after it, and may still write
+    // their last files into the profile meanwhile.
+    const running = () => fs.readdirSync('/proc').some((p) => {
+      try {
+        return /^\d+$/.test(p) && fs.readFileSync(`/proc/${p}/cmdline`, 'utf8').includes(profile);
+      } catch (e) {
+        return false;
+      }
+    });
+    for (const end = Date.now() + 10000; running() && Date.now() < end;) await sleep(100);
+    try {
+      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    } catch (e) {
+      console.warn(`the browser's profile ${profile} is left behind: ${e.message}`);
+    }
   };
   return { browser, context: browser.contexts()[0], close };
 }
