@@ -7,16 +7,20 @@
 // reads): the site served from 127.0.0.1 with the report pages beside it, a
 // touch screen of the line's size and language, the line's steps, and then
 // the viewport as NAME.png. tools/make_guide_shots.sh --page runs it.
+// The files a line names (class:FILE, gather:FILE) are beside the list.
 //   node make_page_shots.js SITE_DIR REPORT_DIR STATES GOLDEN_DIR OUT_DIR
 // REPORT_DIR holds report-he.html and report-en.html.
 const { chromium } = require('playwright-core');
 const fs = require('fs');
 const path = require('path');
 const { serve, waitForScreen, golden } = require('../tests/web/page_kit');
+const { openCorner } = require('../tests/web/kit');
 
 const [siteDir, reportDir, statesFile, goldenDir, outDir] = process.argv.slice(2);
+const shotsDir = path.dirname(path.resolve(statesFile));
+const kStep = /^(?:(tap|click|screen|class|gather|fill):(.+)|(corner))$/;
 
-// The lines of the list, each as { name, width, height, locale, opens, steps }.
+// The lines of the list, each as { name, width, height, locale, opens, classFile, steps }.
 function readStates(file) {
   const states = [];
   fs.readFileSync(file, 'utf8').split('\n').forEach((text, i) => {
@@ -25,13 +29,23 @@ function readStates(file) {
     const size = /^(\d+)x(\d+)$/.exec(words[1] || '');
     if (words.length < 4 || !/^[a-z0-9_]+$/.test(words[0]) || !size)
       throw new Error(`${file}:${i + 1}: a line is NAME WIDTHxHEIGHT LOCALE OPENS STEP...`);
-    const steps = words.slice(4).map((w) => {
-      const m = /^(tap|click|screen):(.+)$/.exec(w);
-      if (!m) throw new Error(`${file}:${i + 1}: "${w}" is not tap:KEY, click:BUTTON or screen:NAME`);
-      return { kind: m[1], what: m[1] === 'click' ? m[2].replace(/_/g, ' ') : m[2] };
-    });
+    const at = `${file}:${i + 1}`;
+    let classFile = null;
+    const steps = [];
+    for (const w of words.slice(4)) {
+      const m = kStep.exec(w);
+      if (!m) throw new Error(`${at}: "${w}" is not tap:KEY, click:BUTTON, screen:NAME, class:FILE, ` +
+                              'corner, fill:ID=VALUE or gather:FILE');
+      const kind = m[1] || m[3], what = m[2];
+      if ((kind === 'class' || kind === 'gather') && !fs.existsSync(path.join(shotsDir, what)))
+        throw new Error(`${at}: no ${what} beside ${file}`);
+      if (kind === 'fill' && !/^[a-z0-9-]+=/.test(what)) throw new Error(`${at}: "${w}" is not fill:ID=VALUE`);
+      if (kind === 'class') classFile = path.join(shotsDir, what);
+      else steps.push({ kind, what: kind === 'click' ? what.replace(/_/g, ' ') : what });
+    }
+    if (classFile && words[3] === 'report') throw new Error(`${at}: a report page takes no class list`);
     states.push({ name: words[0], width: Number(size[1]), height: Number(size[2]), locale: words[2],
-                  opens: words[3], steps });
+                  opens: words[3], classFile, steps });
   });
   return states;
 }
@@ -41,6 +55,20 @@ async function step(page, s, where) {
     await page.locator('#keypad').getByRole('button', { name: s.what, exact: true }).tap();
   } else if (s.kind === 'click') {
     await page.getByRole('button', { name: s.what, exact: true }).click();
+  } else if (s.kind === 'corner') {
+    // Held by touch, and the question the page asks answered.
+    await openCorner(page, { touch: true });
+  } else if (s.kind === 'fill') {
+    const [, id, value] = /^([^=]+)=(.*)$/.exec(s.what);
+    await page.fill(`#${id}`, value.replace(/_/g, ' '));
+    await page.locator(`#${id}`).blur();
+  } else if (s.kind === 'gather') {
+    // The file handed to the corner's gathering, and its report shown.
+    await page.setInputFiles('#gather-files', path.join(shotsDir, s.what));
+    await page.waitForFunction(() => document.getElementById('gathered').textContent !== '', null,
+                               { timeout: 10000 });
+    await page.frameLocator('#progress-report').locator('section.child').first().waitFor({ timeout: 10000 })
+      .catch(() => { throw new Error(`${where}: the corner reported no child of ${s.what}`); });
   } else {
     const { diff } = await waitForScreen(page, golden(goldenDir, s.what));
     if (diff !== 0) throw new Error(`${where}: the screen never showed ${s.what} (${diff} pixels differ)`);
@@ -52,14 +80,22 @@ async function shoot(browser, origin, state) {
   const context = await browser.newContext({ viewport: { width: state.width, height: state.height },
                                              locale: state.locale, hasTouch: true, isMobile: true });
   try {
+    // The class list, as a class.txt beside the page on the server.
+    if (state.classFile) {
+      const text = fs.readFileSync(state.classFile);
+      await context.route('**/class.txt', (route) =>
+        route.fulfill({ status: 200, contentType: 'text/plain; charset=utf-8', body: text }));
+    }
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
     // The report page in the line's language.
     const report = `report-${state.locale.startsWith('he') ? 'he' : 'en'}.html`;
     await page.goto(`${origin}/${state.opens === 'report' ? report : state.opens}`);
+    // The program running, or the children's choice of name before it.
     if (state.opens !== 'report')
-      await page.waitForFunction(() => document.body.dataset.state === 'running', null, { timeout: 20000 });
+      await page.waitForFunction(() => document.body.dataset.state === 'running' ||
+                                       document.querySelector('#choice button') !== null, null, { timeout: 20000 });
     for (const s of state.steps) await step(page, s, where);
     // A tapped key shows as pressed until its touch ends, and the page lays
     // itself out again on the next frame.

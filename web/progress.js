@@ -77,7 +77,9 @@ const KalvoProgress = (() => {
 
   // The report of this device's records and the gathered files, as the
   // corner's choices of child and period ask.
+  let asked = 0;  // the latest report asked for: a slower earlier one must not replace it
   async function showReport() {
+    const mine = ++asked;
     tell("progress-status", "");
     try {
       const kept = await kalvoStore.records();
@@ -89,10 +91,11 @@ const KalvoProgress = (() => {
         format: "html", lang: kalvoWords.lang, from: $("report-from").value || null,
         to: $("report-to").value || null, days: days || null, child: $("report-child").value || null,
         today: today() });
+      if (mine !== asked) return;
       frame.srcdoc = output;
       tell("progress-status", warnings.join(" · "));
     } catch (e) {
-      tell("progress-status", say("reportError", e && e.message));
+      if (mine === asked) tell("progress-status", say("reportError", e && e.message));
     }
   }
 

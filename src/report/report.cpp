@@ -38,19 +38,24 @@ struct Class {
     if (!v.period.bounded || a.period.answers() == 0 || a.before.answers() == 0) return {};
     return a.period.percent() - a.before.percent();
   }
-  std::string period_line() const {
+  // The sentences that name dates, as text; the page's own words and dates
+  // are passed in by html_of() (words escaped, each date kept whole).
+  using Words = std::string (*)(std::string_view);
+  using Date = std::string (*)(long);
+  static std::string as_is(std::string_view words) { return std::string(words); }
+  std::string period_line(Words words = as_is, Date date = date_of) const {
     const Period& p = v.period;
     if (p.bounded)
-      return format(t("%s to %s, compared with %s to %s"), date_of(p.first).c_str(),
-                    date_of(p.last).c_str(), date_of(p.before_first()).c_str(),
-                    date_of(p.first - 1).c_str());
-    if (p.last < Period{}.last) return format(t("every day up to %s"), date_of(p.last).c_str());
-    return std::string(t("every day recorded"));
+      return format(words(t("%s to %s, compared with %s to %s")), date(p.first).c_str(),
+                    date(p.last).c_str(), date(p.before_first()).c_str(),
+                    date(p.first - 1).c_str());
+    if (p.last < Period{}.last) return format(words(t("every day up to %s")), date(p.last).c_str());
+    return words(t("every day recorded"));
   }
-  std::string rule() const {
-    return format(t("Marked *: under %d%% right over at least %d answers in an activity, or no "
-                    "practice in the %d days up to %s."),
-                  kLowShare, kLowOver, kIdleDays, date_of(v.end_day).c_str());
+  std::string rule(Words words = as_is, Date date = date_of) const {
+    return format(words(t("Marked *: under %d%% right over at least %d answers in an activity, or "
+                          "no practice in the %d days up to %s.")),
+                  kLowShare, kLowOver, kIdleDays, date(v.end_day).c_str());
   }
   std::string summary() const {
     const Gathered& g = v.gathered;
@@ -270,6 +275,11 @@ std::string name_html(std::string_view text) {
 std::string formula_html(std::string_view text) {
   return "<bdi dir=\"ltr\">" + html(text) + "</bdi>";
 }
+// A date in a sentence: left to right, and never broken at its dashes, where
+// a right-to-left line would show the pieces in the wrong order.
+std::string date_html(long day) {
+  return "<bdi dir=\"ltr\" class=\"date\">" + date_of(day) + "</bdi>";
+}
 
 // Per day, the answers as bars (left scale) and the share right as a line
 // (right scale, 0 to 100%).
@@ -333,6 +343,7 @@ h3 { font-size: 17px; margin: 24px 0 6px; }
 table { border-collapse: collapse; margin: 6px 0; }
 td, th { padding: 2px 8px; text-align: start; border-bottom: 1px solid #eee; vertical-align: top; }
 td.n { text-align: end; }
+.date { white-space: nowrap; }
 table.overview td { font-size: 13px; white-space: nowrap; }
 table.overview .low, table.overview .mark { background: #fde6d8; }
 tr.item td { font-weight: bold; border-top: 1px solid #ccc; }
@@ -368,8 +379,8 @@ std::string report_html(const View& v) {
                     html(k.t("KALVO: the class's record of answers")) + "</title>\n<style>" +
                     std::string(kStyle) + "</style>\n</head>\n<body>\n";
   out += "<section class=\"overview-part\">\n<h1>" +
-         html(k.t("KALVO: the class's record of answers")) + "</h1>\n<p>" + html(k.period_line()) +
-         "</p>\n";
+         html(k.t("KALVO: the class's record of answers")) + "</h1>\n<p>" +
+         k.period_line(html, date_html) + "</p>\n";
   if (v.gathered.children.empty())
     out += "<p>" + html(k.t("No answers recorded.")) + "</p>\n";
   else {
@@ -398,7 +409,7 @@ std::string report_html(const View& v) {
       }
       out += "</tr>\n";
     }
-    out += "</tbody>\n</table>\n<p class=\"rule\">" + html(k.rule()) + "</p>\n";
+    out += "</tbody>\n</table>\n<p class=\"rule\">" + k.rule(html, date_html) + "</p>\n";
     if (v.period.bounded)
       out += "<p class=\"note\">" +
              html(k.t("In brackets: the change of the share right against "

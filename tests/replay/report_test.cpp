@@ -275,6 +275,23 @@ TEST(Report, PageHoldsOneChartPerActivityAndLoadsNothing) {
   EXPECT_NE(html.find("<li><bdi dir=\"ltr\">4+4=</bdi> (1)</li>"), std::string::npos);
 }
 
+// A date in a right-to-left sentence, broken at a dash, would show its
+// pieces out of order: each stands whole, left to right.
+TEST(Report, DatesInThePagesSentencesStayWhole) {
+  std::string page = replay::make_temp_dir() + "/report.html";
+  replay::Run run = report({"--lang", "he", "--from", "2026-12-20", "--to", "2026-12-21", "--html",
+                            page, kFixtures + "class-a.tsv"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  std::string html = replay::read_file(page);
+  const std::string date = "<bdi dir=\"ltr\" class=\"date\">";
+  EXPECT_NE(
+      html.find("<p>מ־" + date + "2026-12-20</bdi> עד " + date + "2026-12-21</bdi>, בהשוואה " +
+                "לתקופה שמ־" + date + "2026-12-18</bdi> עד " + date + "2026-12-19</bdi></p>"),
+      std::string::npos);
+  EXPECT_NE(html.find("שעד " + date + "2026-12-21</bdi>.</p>"), std::string::npos);
+  EXPECT_NE(html.find(".date { white-space: nowrap; }"), std::string::npos);
+}
+
 // Records dated from today back: --days counts today as the first day.
 TEST(Report, DaysCountBackFromToday) {
   std::string dir = replay::make_temp_dir();
