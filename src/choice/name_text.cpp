@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/machine/utf8.h"
+#include "platform/machine/printable.h"
 
 namespace choice {
 namespace {
@@ -126,11 +126,10 @@ char mirrored(char c) {
 
 std::string screen_text(std::string_view name, std::size_t width) {
   std::vector<Glyph> g;
-  char32_t cp = 0;
-  for (std::size_t i = 0, n = 0; i < name.size(); i += n) {
-    n = platform::utf8_sequence(name, i, cp);
-    if (n == 0) n = 1, cp = 0xFFFD;
-    if (cp >= 0x20) add_glyphs(cp, g);
+  for (std::size_t i = 0; i < name.size();) {
+    std::optional<char32_t> cp = platform::decode_utf8(name, i);
+    if (!cp) ++i, cp = 0xFFFD;
+    if (*cp >= 0x20) add_glyphs(*cp, g);
   }
   if (g.size() > width) {
     g.resize(width >= 2 ? width - 2 : 0);

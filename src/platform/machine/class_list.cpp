@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "platform/machine/messages.h"
-#include "platform/machine/utf8.h"
+#include "platform/machine/printable.h"
 #include "platform/record/answer_line.h"
 #include "platform/record/recorder.h"
 
@@ -58,10 +58,16 @@ std::string_view trimmed(std::string_view s) {
   return s;
 }
 
+bool is_utf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();)
+    if (!decode_utf8(s, i)) return false;
+  return true;
+}
+
+// Only for UTF-8 text.
 bool has_control(std::string_view s) {
-  char32_t cp = 0;
-  for (std::size_t i = 0, n = 0; i < s.size(); i += n) {
-    n = utf8_sequence(s, i, cp);
+  for (std::size_t i = 0; i < s.size();) {
+    const char32_t cp = *decode_utf8(s, i);
     if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F)) return true;
   }
   return false;

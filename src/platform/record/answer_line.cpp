@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/machine/utf8.h"
+#include "platform/machine/printable.h"
 
 namespace platform::record {
 namespace {
@@ -189,17 +189,18 @@ bool kept_in_file_name(char32_t cp, bool first, bool last) {
 
 std::string file_name_for(std::string_view child) {
   std::string name;
-  char32_t cp = 0;
-  for (std::size_t i = 0, n = 0; i < child.size(); i += n) {
-    n = utf8_sequence(child, i, cp);
-    if (n == 0) {  // not UTF-8: the byte alone
-      append_percent(name, child.substr(i, n = 1));
+  for (std::size_t i = 0; i < child.size();) {
+    const std::size_t at = i;
+    const std::optional<char32_t> cp = decode_utf8(child, i);
+    if (!cp) {  // not UTF-8: the byte alone
+      append_percent(name, child.substr(i++, 1));
       continue;
     }
-    if (kept_in_file_name(cp, i == 0, i + n == child.size()))
-      name += child.substr(i, n);
+    const std::string_view bytes = child.substr(at, i - at);
+    if (kept_in_file_name(*cp, at == 0, i == child.size()))
+      name += bytes;
     else
-      append_percent(name, child.substr(i, n));
+      append_percent(name, bytes);
   }
   return name + ".tsv";
 }
