@@ -21,12 +21,7 @@ namespace {
 // /dev/null and /dev/full: a device one may write a report into, to test.
 bool is_sink_device(const std::string& path) {
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return false;
-  for (const char* sink : {"/dev/null", "/dev/full"}) {
-    struct stat s {};
-    if (stat(sink, &s) == 0 && S_ISCHR(s.st_mode) && s.st_rdev == st.st_rdev) return true;
-  }
-  return false;
+  return stat(path.c_str(), &st) == 0 && platform::is_null_or_full(st);
 }
 
 bool write_all(int fd, const std::string& text) {
