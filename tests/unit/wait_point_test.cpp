@@ -5,6 +5,7 @@
 // at the same program times as if every poll had let one millisecond pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/machine/keyscript.h"
@@ -73,6 +74,24 @@ class LateSink final : public AudioSink {
 
  private:
   Micros slack_;
+};
+
+// A real clock's stand-in: its time passes only while it is slept on, and
+// it lets program time run `lead` ahead of it.
+class LeadClock final : public Clock {
+ public:
+  explicit LeadClock(Micros lead) : lead_(lead) {}
+  Micros now() override { return now_; }
+  void sleep_until(Micros deadline) override {
+    ++sleeps;
+    if (deadline != kForever && deadline > now_) now_ = deadline;
+  }
+  Micros lead() const override { return lead_; }
+  int sleeps = 0;
+
+ private:
+  Micros lead_;
+  Micros now_{0};
 };
 
 class WaitPointTest : public testing::Test {
@@ -167,6 +186,40 @@ TEST_F(WaitPointTest, ATunesTicksComeInBatchesWhereTheSinkAllowsThem) {
     }
     DELAY(1);  // the sink hears that the tune is gone
     machine().audio = &tm_.sink;
+  }
+}
+
+TEST_F(WaitPointTest, ShortDelaysRunAheadOfARealClockAndSleepOnceInAFewSteps) {
+  // A blinking cursor: five colours 10 ms apart, then a look for a key.
+  for (Micros lead : {Micros{0}, 25 * kMs}) {
+    SCOPED_TRACE(lead);
+    LeadClock clock(lead);
+    machine().clock = &clock;
+    OneShot device(333 * kMs);
+    Micros furthest = 0;
+    for (int i = 0; i < 100; ++i) {
+      machine().screen.fill(static_cast<std::uint8_t>(i % 5));
+      DELAY(10);
+      if (i % 5 == 4) {
+        ASSERT_FALSE(KEYPRESSED());
+      }
+      const Micros ahead = now() - clock.now();
+      EXPECT_GE(ahead, 0);
+      furthest = std::max(furthest, ahead);
+    }
+    // The program meets its time and its devices as on any clock.
+    EXPECT_EQ(now(), 1020 * kMs);
+    EXPECT_EQ(device.fired_at(), 333 * kMs);
+    EXPECT_LE(furthest, lead);
+    if (lead == 0) {
+      EXPECT_GE(clock.sleeps, 120);
+    } else {
+      EXPECT_LE(clock.sleeps, 40);
+    }
+    // A delay longer than the lead is slept through: the clock catches up.
+    DELAY(30);
+    EXPECT_EQ(now(), clock.now());
+    machine().clock = &tm_.clock;
   }
 }
 

@@ -48,6 +48,27 @@ Micros g_pinned_time = 0;
 Micros g_latest_time = INT64_MIN;
 bool g_idle = false;
 
+// Program time, where waits have run it ahead of its clock (see
+// Clock::lead), and the clock it is ahead of.
+Micros g_ahead = INT64_MIN;
+const Clock* g_ahead_of = nullptr;
+
+Micros program_time(Clock& clock) {
+  const Micros t = clock.now();
+  return &clock == g_ahead_of ? std::max(t, g_ahead) : t;
+}
+
+// A wait that no key can end, ending within the clock's lead of its time,
+// passes at once: program time runs ahead, and the first such wait that
+// would take it further is slept for real, so the clock catches up.
+bool run_ahead(Clock& clock, Micros until) {
+  const Micros lead = clock.lead();
+  if (lead <= 0 || until - clock.now() > lead) return false;
+  g_ahead = until;
+  g_ahead_of = &clock;
+  return true;
+}
+
 void present_if_due(Micros t, bool force) {
   Display* d = g_machine.display;
   if (d == nullptr || g_machine.screen.generation() == g_presented_generation) return;
@@ -164,7 +185,7 @@ void wait_until(WaitKind kind, Micros deadline) {
   } idle(kind != WaitKind::kDelay);
   Clock& clock = *g_machine.clock;
   KeyQueue& queue = g_machine.key_queue;
-  Micros t = clock.now();
+  Micros t = program_time(clock);
   end_if_told();
   note_background();
   step_devices(t);
@@ -184,7 +205,7 @@ void wait_until(WaitKind kind, Micros deadline) {
   Micros last = t - 1;
   for (;;) {
     end_if_told();
-    t = clock.now();
+    t = program_time(clock);
     if (t > last) {
       step_devices(t);
       last = t;
@@ -207,7 +228,7 @@ void wait_until(WaitKind kind, Micros deadline) {
     // A device that is already due was just stepped; never spin on it.
     if (kind == WaitKind::kKey || spin)
       clock.sleep_until(std::max(next, t + 1));
-    else
+    else if (!run_ahead(clock, std::max(next, t + 1)))
       clock.pause_until(std::max(next, t + 1));
   }
 }
@@ -221,7 +242,7 @@ Machine& machine() {
 Micros now() {
   ++g_time_asked;
   if (g_time_pinned) return g_pinned_time;
-  const Micros t = g_machine.clock != nullptr ? g_machine.clock->now() : 0;
+  const Micros t = g_machine.clock != nullptr ? program_time(*g_machine.clock) : 0;
   g_latest_time = std::max(g_latest_time, t);
   return t;
 }

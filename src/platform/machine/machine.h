@@ -7,7 +7,9 @@
 // Everything here runs on the program thread. Time passes only inside
 // wait_for(): DELAY, READKEY and KEYPRESSED call it, and it is there that
 // due timer ticks call the installed interrupt handler and the voice driver
-// makes progress, in time order.
+// makes progress, in time order. On a real clock, short waits that no key
+// can end may take program time a little ahead of the clock (Clock::lead):
+// a loop of them then costs one sleep for several.
 #pragma once
 
 #include <functional>

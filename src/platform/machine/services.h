@@ -27,6 +27,12 @@ class Clock {
   // A wait that no key can end (a delay, a keyboard poll's millisecond): a
   // real clock may sleep it through without watching for input.
   virtual void pause_until(Micros deadline) { sleep_until(deadline); }
+  // How far program time may run ahead of this clock through such waits
+  // before one is slept for real. Each sleep of a real clock costs a wake of
+  // the program (in a page, a trip through the browser), and a loop of short
+  // delays (a cursor changing colour every 10 ms) needs only the frames it
+  // shows; what it sounds is stamped with program time and heard on time.
+  virtual Micros lead() const { return 0; }
 };
 
 // Contract: present() shows the framebuffer as it is; the platform calls it

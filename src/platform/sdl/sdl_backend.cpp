@@ -69,6 +69,7 @@ class RealClock final : public Clock {
     Micros left = std::min<Micros>(deadline - now(), kLongestPause);
     if (left > 0) std::this_thread::sleep_for(std::chrono::microseconds(left));
   }
+  Micros lead() const override { return kProgramLead; }
 
  private:
   std::chrono::steady_clock::time_point start_{std::chrono::steady_clock::now()};

@@ -12,6 +12,7 @@
 
 #include "input_wait.h"
 #include "platform/machine/services.h"
+#include "sdl_audio.h"
 #include "web_rest.h"
 
 namespace platform {
@@ -24,6 +25,7 @@ class WebClock final : public Clock {
   void pause_until(Micros deadline) override { sleep(deadline, false); }
   // The page wakes the program itself: it has no connection to wait on.
   void set_input(InputWait*) {}
+  Micros lead() const override { return kProgramLead; }
 
  private:
   // The browser's timers count whole milliseconds; rounding up means a wait
