@@ -77,7 +77,7 @@ function installProbe() {
         handler = f;
         node.addEventListener('audioprocess', (e) => {
           const t = performance.now();
-          try { if (handler === f) f(e); } finally { p.audio++; p.audioMs += performance.now() - t; }
+          try { if (f && handler === f) f(e); } finally { p.audio++; p.audioMs += performance.now() - t; }
         });
       },
     });
@@ -236,6 +236,17 @@ async function main() {
   await kit.sleep(2000);
   const state = await page.evaluate(() => document.visibilityState);
   await measure(`hidden (${state}), the cursor blinking`, page, null);
+
+  // A later visit: the browser keeps the program's code as its optimising
+  // compiler left it, so the tune's first seconds no longer pay for that.
+  await other.close();
+  await page.bringToFront();
+  await page.reload();
+  await screen(page, 'sound_choice');
+  await kit.sleep(1000);
+  await press('1');
+  await screen(page, 'main_menu');
+  await measure('a later visit, the tune playing', page, cdp);
   await chromium.close();
   server.close();
 }

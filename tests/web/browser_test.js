@@ -17,13 +17,7 @@ const { fail, failures, sleep, serve, siteSize, screens, waitForBlocks, trace, t
 const [siteDir, goldenDir, outDir] = process.argv.slice(2);
 const expectScreen = screens(goldenDir, outDir);
 
-// The loudest sample that reaches the speakers within `ms`.
-async function peakOver(page, ms) {
-  let peak = 0;
-  for (const end = Date.now() + ms; Date.now() < end; await sleep(20))
-    peak = Math.max(peak, await page.evaluate(() => window.kalvoPeak()));
-  return peak;
-}
+const { listen, peakOver } = require('./page_kit');
 
 async function typeKeys(page, keys) {
   for (const k of keys) await page.keyboard.press(k);
@@ -122,27 +116,24 @@ async function main() {
     // The sound card: its key also lets the page start its sound.
     await typeKeys(page, ['1']);
     await sleep(300);
-    const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
+    const state = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
                                            Module.SDL2.audioContext.state);
-    if (audio !== 'running') fail('the sound did not start on the first key: ' + audio);
-    // Listens to what the program sends to the speakers.
-    await page.evaluate(() => {
-      const analyser = Module.SDL2.audioContext.createAnalyser();
-      Module.SDL2.audio.scriptProcessorNode.connect(analyser);
-      const samples = new Float32Array(analyser.fftSize);
-      window.kalvoAudio = [Module.SDL2.audio.scriptProcessorNode.bufferSize, analyser.context.sampleRate,
-                           analyser.context.baseLatency, analyser.context.outputLatency];
-      window.kalvoPeak = () => {
-        analyser.getFloatTimeDomainData(samples);
-        return samples.reduce((m, v) => Math.max(m, Math.abs(v)), 0);
-      };
-    });
+    if (state !== 'running') fail('the sound did not start on the first key: ' + state);
+    await listen(page);
+    const audioOf = () => page.evaluate(() => [Module.SDL2.audio.scriptProcessorNode.bufferSize,
+      Module.SDL2.audioContext.sampleRate, Module.SDL2.audioContext.baseLatency,
+      Module.SDL2.audioContext.outputLatency, Module.SDL2.audioContext.state]);
+    const [frames, rate, base, output] = await audioOf();
 
     await expectScreen(page, 'title');
     await expectScreen(page, 'main_menu');
     const withTune = await cpuOver(cdp, 5000);
     const tunePeak = await peakOver(page, 1000);
     if (!(tunePeak > 0.01)) fail('the tune is not heard at the main menu: peak ' + tunePeak);
+    // While only the tune sounds the buffers are longer, in the same context.
+    const [tuneFrames, , , , tuneState] = await audioOf();
+    if (!(tuneFrames > frames) || tuneState !== 'running')
+      fail(`the tune plays in buffers of ${tuneFrames} frames, the sound ${tuneState}`);
 
     // Addition practice, range 1: one exercise right, then one wrong.
     await typeKeys(page, ['3', '2', '1']);
@@ -163,6 +154,8 @@ async function main() {
     const quiet = await cpuOver(cdp, 5000);
     const quietPeak = await peakOver(page, 1000);
     if (quietPeak !== 0) fail('the tune goes on after the first key at the menu: peak ' + quietPeak);
+    const [framesAfter] = await audioOf();
+    if (framesAfter !== frames) fail(`after the tune the buffers are ${framesAfter} frames, not ${frames}`);
 
     // F11 makes the page full screen, still in whole steps, and back; the
     // program never sees the key.
@@ -209,8 +202,8 @@ async function main() {
     console.log(`page load to the sound question: ${loadMs} ms`);
     console.log(`files served: ${files.join(', ')}: ${(served / 1024).toFixed(0)} KiB ` +
                 `(${(gzipped / 1024).toFixed(0)} KiB gzipped)`);
-    const [frames, rate, base, output] = await page.evaluate(() => window.kalvoAudio);
-    console.log(`audio: ${frames} frames a callback at ${rate} Hz (${(1000 * frames / rate).toFixed(1)} ms), ` +
+    console.log(`audio: ${frames} frames a callback (${tuneFrames} with the tune) at ${rate} Hz ` +
+                `(${(1000 * frames / rate).toFixed(1)} ms), ` +
                 `base latency ${(1000 * base).toFixed(1)} ms, output latency ${(1000 * (output || 0)).toFixed(1)} ms`);
     console.log(`loudest sample at the main menu: ${tunePeak.toFixed(3)} with the tune, ${quietPeak} after it`);
     console.log(`CPU at the main menu with the tune: page ${withTune.page.toFixed(1)}%, ` +

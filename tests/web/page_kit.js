@@ -175,4 +175,34 @@ async function launchChromium(extraArgs = []) {
   return { browser, context: browser.contexts()[0], close };
 }
 
-module.exports = { launchChromium, kTypes, serve, sleep, canvas, differing, golden, waitForScreen, cpuNs, cpuOver };
+// Listens to what the program sends to the speakers: the node SDL plays
+// through, and the one it plays through after the sound opens again with
+// other buffers (as it does while the tune plays).
+async function listen(page) {
+  await page.evaluate(() => {
+    const analyser = Module.SDL2.audioContext.createAnalyser();
+    const samples = new Float32Array(analyser.fftSize);
+    let heard = null;
+    window.kalvoPeak = () => {
+      const node = Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode;
+      if (node && node !== heard) {
+        node.connect(analyser);
+        heard = node;
+      }
+      analyser.getFloatTimeDomainData(samples);
+      return samples.reduce((m, v) => Math.max(m, Math.abs(v)), 0);
+    };
+    window.kalvoPeak();
+  });
+}
+
+// The loudest sample that reaches the speakers within `ms` (after listen).
+async function peakOver(page, ms) {
+  let peak = 0;
+  for (const end = Date.now() + ms; Date.now() < end; await sleep(20))
+    peak = Math.max(peak, await page.evaluate(() => window.kalvoPeak()));
+  return peak;
+}
+
+module.exports = { launchChromium, kTypes, serve, sleep, canvas, differing, golden, waitForScreen, cpuNs, cpuOver,
+                   listen, peakOver };

@@ -36,13 +36,7 @@ function countTimers() {
   };
 }
 
-// The loudest sample that reaches the speakers within `ms`.
-async function peakOver(page, ms) {
-  let peak = 0;
-  for (const end = Date.now() + ms; Date.now() < end; await kit.sleep(20))
-    peak = Math.max(peak, await page.evaluate(() => window.kalvoPeak()));
-  return peak;
-}
+const { listen, peakOver } = kit;
 
 async function soundState(page, want) {
   const end = Date.now() + 3000;
@@ -92,15 +86,7 @@ async function main() {
     await expectScreen(page, 'sound_choice');
     await press('1');
     await expectScreen(page, 'main_menu');
-    await page.evaluate(() => {
-      const analyser = Module.SDL2.audioContext.createAnalyser();
-      Module.SDL2.audio.scriptProcessorNode.connect(analyser);
-      const samples = new Float32Array(analyser.fftSize);
-      window.kalvoPeak = () => {
-        analyser.getFloatTimeDomainData(samples);
-        return samples.reduce((m, v) => Math.max(m, Math.abs(v)), 0);
-      };
-    });
+    await listen(page);
     if (!(await peakOver(page, 500) > 0.01)) fail('the tune is not heard before the page is hidden');
 
     await hideFor(page, context, 2000, 'the tune');

@@ -23,9 +23,16 @@ constexpr int kRate = 44100;
 // About 23 ms: each callback wakes a thread, and at 512 frames the wake-ups
 // alone cost a third of a percent of a core while nothing sounds.
 constexpr int kBufferFrames = 1024;
+// In a page each buffer is a task on the page's own thread, and the browser's
+// own work for it costs more than rendering it: while only the tune sounds
+// (nothing on the screen goes with it), the buffers are four times as long.
+constexpr int kLongBufferFrames = 4 * kBufferFrames;
 // How far behind program time the mixer renders: one buffer, so an event
 // submitted now is due when the next callback renders past it.
-constexpr Micros kLatency = 1000000LL * kBufferFrames / kRate;
+constexpr Micros latency_of(int frames) {
+  return 1000000LL * frames / kRate;
+}
+constexpr Micros kLatency = latency_of(kBufferFrames);
 // While a tune plays on the timer tick its ticks may be stepped this late,
 // a handful in one wake of the program instead of one wake each; the mixer
 // then renders this much further behind, plus a buffer for the wake's own
@@ -44,7 +51,7 @@ constexpr Micros kMaxSoundingDrift = 250000;
 // the page itself busy even while it plays silence, so the page suspends it;
 // in a window SDL's audio thread wakes for every buffer, paused or not, so
 // the device is closed and opened again.
-constexpr int kQuietCallbacks = kRate / kBufferFrames;
+constexpr std::size_t kQuietFrames = kRate;
 
 // Whether an event can make a silent mixer sound: a tone, voice samples, or
 // an FM channel keyed on. The rest (a note let go on a silent chip, the
@@ -112,13 +119,13 @@ class SdlAudioSink final : public AudioSink, public TimedDevice {
     {
       std::lock_guard lock(mutex_);
       pending_.push_back(event);
-      if (quiet_callbacks_ >= kQuietCallbacks) {
+      if (quiet_frames_ >= kQuietFrames) {
         if (!audible(event)) return;
         resuming_ = true;
         wake_time_ = event.time;
         if constexpr (page::kInBrowser) page::set_quiet(false);
       }
-      quiet_callbacks_ = 0;
+      quiet_frames_ = 0;
     }
     // At rest in a window: the device opens again, its first buffer
     // starting with this event.
@@ -126,11 +133,14 @@ class SdlAudioSink final : public AudioSink, public TimedDevice {
   }
 
   Micros allow_late(bool background) override {
-    std::lock_guard lock(mutex_);
-    // The tune is over (the key that stopped it was just read): the mixer
-    // skips what is left of the tune's lag at once, so it stops in time.
-    if (!background && lag_ != 0) catching_up_ = true;
-    lag_ = background ? kBackgroundLag : 0;
+    {
+      std::lock_guard lock(mutex_);
+      // The tune is over (the key that stopped it was just read): the mixer
+      // skips what is left of the tune's lag at once, so it stops in time.
+      if (!background && lag_ != 0) catching_up_ = true;
+      lag_ = background ? kBackgroundLag : 0;
+    }
+    if constexpr (page::kInBrowser) set_buffer(background ? kLongBufferFrames : kBufferFrames);
     return background ? kBackgroundSlack : 0;
   }
 
@@ -149,7 +159,7 @@ class SdlAudioSink final : public AudioSink, public TimedDevice {
     if (device_ == 0 || !idle_for_a_key()) return;
     {
       std::lock_guard lock(mutex_);
-      if (quiet_callbacks_ < kQuietCallbacks || !pending_.empty()) return;
+      if (quiet_frames_ < kQuietFrames || !pending_.empty()) return;
     }
     SDL_CloseAudioDevice(device_);
     device_ = 0;
@@ -157,12 +167,32 @@ class SdlAudioSink final : public AudioSink, public TimedDevice {
   Micros next_due() const override { return Clock::kForever; }
 
  private:
+  // In a page: the device opens again with buffers of `frames`, in the same
+  // audio context, so the browser lets it play on as before. What the old
+  // buffers still held is dropped: the tune starts, or the key that stopped
+  // it was read.
+  void set_buffer(int frames) {
+    if (frames == frames_) return;
+    {
+      std::lock_guard lock(mutex_);
+      frames_ = frames;
+      latency_ = latency_of(frames);
+    }
+    if (device_ == 0 || finished_) return;
+    if constexpr (page::kInBrowser)
+      page::close_sound_keeping_context(device_);
+    else
+      SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    open_device();
+  }
+
   bool open_device() {
     SDL_AudioSpec want{};
     want.freq = kRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = kBufferFrames;
+    want.samples = static_cast<Uint16>(frames_);
     want.callback = &SdlAudioSink::callback;
     want.userdata = this;
     SDL_AudioSpec have{};
@@ -179,7 +209,7 @@ class SdlAudioSink final : public AudioSink, public TimedDevice {
 
   void fill(std::int16_t* out, std::size_t frames) {
     bool resuming = false, catching_up = false;
-    Micros lag = 0, wake_time = 0;
+    Micros lag = 0, wake_time = 0, latency = 0;
     {
       std::lock_guard lock(mutex_);
       incoming_.swap(pending_);
@@ -188,9 +218,10 @@ class SdlAudioSink final : public AudioSink, public TimedDevice {
       catching_up = catching_up_;
       catching_up_ = false;
       lag = lag_;
+      latency = latency_;
       wake_time = wake_time_;
     }
-    Micros target = clock_.now() - kLatency - lag;
+    Micros target = clock_.now() - latency - lag;
     // The sound resumed after a rest: it starts with the event that woke it,
     // however long the browser or the device took to resume, so no sound is
     // cut short; what came at rest before it takes effect at once.
@@ -206,10 +237,12 @@ class SdlAudioSink final : public AudioSink, public TimedDevice {
     bool became_quiet = false;
     {
       std::lock_guard lock(mutex_);
-      if (!silent || !pending_.empty())
-        quiet_callbacks_ = 0;
-      else if (quiet_callbacks_ < kQuietCallbacks)
-        became_quiet = ++quiet_callbacks_ == kQuietCallbacks;
+      if (!silent || !pending_.empty()) {
+        quiet_frames_ = 0;
+      } else if (quiet_frames_ < kQuietFrames) {
+        quiet_frames_ += frames;
+        became_quiet = quiet_frames_ >= kQuietFrames;
+      }
     }
     // Told once: the browser resumes a sound the page rested at the first
     // key (which lets the page's sound start), and it then plays on.
@@ -226,11 +259,13 @@ class SdlAudioSink final : public AudioSink, public TimedDevice {
   std::mutex mutex_;
   std::vector<SoundEvent> pending_;
   std::vector<SoundEvent> incoming_;
-  // How long the mixer has been silent, in callbacks, whether the sound is
+  // How long the mixer has been silent, in frames, whether the sound is
   // resuming from a rest and the time of the event that woke it, how far
   // behind it renders while a tune plays and whether it is to catch up now
-  // that the tune is over; all under the mutex.
-  int quiet_callbacks_{0};
+  // that the tune is over, and the device's buffer; all under the mutex.
+  std::size_t quiet_frames_{0};
+  int frames_{kBufferFrames};
+  Micros latency_{kLatency};
   bool resuming_{false};
   Micros wake_time_{0};
   Micros lag_{0};

@@ -5,6 +5,7 @@
 
 #include "web_rest.h"
 
+#include <SDL.h>
 #include <emscripten.h>
 
 #include <algorithm>
@@ -23,6 +24,19 @@ EM_JS(void, kalvo_rest_sleep, (double ms, int wakeable), {
 });
 EM_JS(void, kalvo_rest_wake, (), { Module["kalvoRest"].wake(); });
 EM_JS(void, kalvo_rest_quiet, (int quiet), { Module["kalvoRest"].quiet(quiet != 0); });
+// SDL closes its audio context with the last device it closes, unless it
+// finds none. The device's node is silenced first: its handler would call
+// into the closed device.
+EM_JS(void, kalvo_hold_sound_context, (), {
+  var sdl = Module["SDL2"];
+  if (sdl.audio && sdl.audio.scriptProcessorNode) sdl.audio.scriptProcessorNode.onaudioprocess = null;
+  Module["kalvoHeldContext"] = sdl.audioContext;
+  sdl.audioContext = undefined;
+});
+EM_JS(void, kalvo_give_back_sound_context, (), {
+  Module["SDL2"].audioContext = Module["kalvoHeldContext"];
+  Module["kalvoHeldContext"] = undefined;
+});
 
 // The canvas shows the screen's RGBA pixels straight from the program's
 // memory: only the changed rectangle is copied, so a blinking cursor costs
@@ -95,6 +109,12 @@ void show(const Framebuffer& fb, PixelRect area) {
 
 void set_quiet(bool quiet) {
   kalvo_rest_quiet(quiet ? 1 : 0);
+}
+
+void close_sound_keeping_context(std::uint32_t device) {
+  kalvo_hold_sound_context();
+  SDL_CloseAudioDevice(device);
+  kalvo_give_back_sound_context();
 }
 
 }  // namespace platform::page

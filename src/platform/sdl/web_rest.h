@@ -37,5 +37,9 @@ inline constexpr Micros kFrameInterval = 33333;
 void show(const Framebuffer& fb, PixelRect area);
 // Suspends the page's sound while nothing is to be heard, and resumes it.
 void set_quiet(bool quiet);
+// Closes the SDL audio device `device` but keeps the page's audio context,
+// which SDL would close with it: a device opened next plays in it at once,
+// where a new context may have to wait for the child's next key.
+void close_sound_keeping_context(std::uint32_t device);
 
 }  // namespace platform::page
