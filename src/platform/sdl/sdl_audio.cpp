@@ -23,9 +23,10 @@ constexpr int kRate = 44100;
 // About 23 ms: each callback wakes a thread, and at 512 frames the wake-ups
 // alone cost a third of a percent of a core while nothing sounds.
 constexpr int kBufferFrames = 1024;
-// In a page each buffer is a task on the page's own thread, and the browser's
-// own work for it costs more than rendering it: while only the tune sounds
-// (nothing on the screen goes with it), the buffers are four times as long.
+// While only the tune sounds (nothing on the screen goes with it) the buffers
+// are four times as long. In a page each buffer is a task on the page's own
+// thread, and the browser's own work for it costs more than rendering it; in
+// a window each wakes SDL's thread to render with cold caches.
 constexpr int kLongBufferFrames = 4 * kBufferFrames;
 // How far behind program time the mixer renders: one buffer, so an event
 // submitted now is due when the next callback renders past it.
@@ -140,7 +141,8 @@ class SdlAudioSink final : public AudioSink, public TimedDevice {
       if (!background && lag_ != 0) catching_up_ = true;
       lag_ = background ? kBackgroundLag : 0;
     }
-    if constexpr (page::kInBrowser) set_buffer(background ? kLongBufferFrames : kBufferFrames);
+    wanted_frames_ = background ? kLongBufferFrames : kBufferFrames;
+    change_buffer();
     return background ? kBackgroundSlack : 0;
   }
 
@@ -156,6 +158,7 @@ class SdlAudioSink final : public AudioSink, public TimedDevice {
   // measures its own speed at the start), is never made longer.
   // It never asks for a wake of its own.
   void step(Micros) override {
+    change_buffer();
     if (device_ == 0 || !idle_for_a_key()) return;
     {
       std::lock_guard lock(mutex_);
@@ -167,16 +170,21 @@ class SdlAudioSink final : public AudioSink, public TimedDevice {
   Micros next_due() const override { return Clock::kForever; }
 
  private:
-  // In a page: the device opens again with buffers of `frames`, in the same
-  // audio context, so the browser lets it play on as before. What the old
+  // The device opens again with the buffers wanted (in a page in the same
+  // audio context, so the browser lets it play on as before). What the old
   // buffers still held is dropped: the tune starts, or the key that stopped
-  // it was read.
-  void set_buffer(int frames) {
-    if (frames == frames_) return;
+  // it was read. In a window closing waits for SDL's thread and up to two of
+  // the device's buffers: the long ones go, like a device at rest, only
+  // while the program waits or polls for a key, and the sounds before that
+  // come a long buffer late. The long ones come at once: the tune starts in
+  // a delay, before its first note.
+  void change_buffer() {
+    if (wanted_frames_ == frames_) return;
+    if (!page::kInBrowser && device_ != 0 && wanted_frames_ < frames_ && !idle_for_a_key()) return;
     {
       std::lock_guard lock(mutex_);
-      frames_ = frames;
-      latency_ = latency_of(frames);
+      frames_ = wanted_frames_;
+      latency_ = latency_of(frames_);
     }
     if (device_ == 0 || finished_) return;
     if constexpr (page::kInBrowser)
@@ -266,6 +274,8 @@ class SdlAudioSink final : public AudioSink, public TimedDevice {
   std::size_t quiet_frames_{0};
   int frames_{kBufferFrames};
   Micros latency_{kLatency};
+  // The buffer the device is to have, on the program thread only.
+  int wanted_frames_{kBufferFrames};
   bool resuming_{false};
   Micros wake_time_{0};
   Micros lag_{0};
