@@ -12,12 +12,10 @@
 const { chromium } = require('playwright-core');
 const fs = require('fs');
 const { fail, failures, sleep, serve, siteSize, screens, waitForBlocks, trace, traceKeys, codes, cpuOver,
-        openCorner, download, finish } = require('./kit');
+        openCorner, download, finish, listen, peakOver } = require('./kit');
 
 const [siteDir, goldenDir, outDir] = process.argv.slice(2);
 const expectScreen = screens(goldenDir, outDir);
-
-const { listen, peakOver } = require('./page_kit');
 
 async function typeKeys(page, keys) {
   for (const k of keys) await page.keyboard.press(k);

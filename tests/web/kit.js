@@ -204,5 +204,7 @@ function finish(name) {
   console.log(`${name}: passed`);
 }
 
-module.exports = { failures, fail, sleep, serve, siteSize, canvas, screens, tiles, additionBlocks,
+const { listen, peakOver } = pageKit;
+
+module.exports = { listen, peakOver, failures, fail, sleep, serve, siteSize, canvas, screens, tiles, additionBlocks,
                    relationBlocks, waitForBlocks, trace, traceKeys, codes, cpuOver, openCorner, download, finish };

@@ -184,7 +184,6 @@ class SdlAudioSink final : public AudioSink, public TimedDevice {
     {
       std::lock_guard lock(mutex_);
       frames_ = wanted_frames_;
-      latency_ = latency_of(frames_);
     }
     if (device_ == 0 || finished_) return;
     if constexpr (page::kInBrowser)
@@ -226,7 +225,7 @@ class SdlAudioSink final : public AudioSink, public TimedDevice {
       catching_up = catching_up_;
       catching_up_ = false;
       lag = lag_;
-      latency = latency_;
+      latency = latency_of(frames_);
       wake_time = wake_time_;
     }
     Micros target = clock_.now() - latency - lag;
@@ -273,7 +272,6 @@ class SdlAudioSink final : public AudioSink, public TimedDevice {
   // that the tune is over, and the device's buffer; all under the mutex.
   std::size_t quiet_frames_{0};
   int frames_{kBufferFrames};
-  Micros latency_{kLatency};
   // The buffer the device is to have, on the program thread only.
   int wanted_frames_{kBufferFrames};
   bool resuming_{false};
