@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/machine/printable.h"
+#include "host/printable.h"
 
 namespace choice {
 namespace {

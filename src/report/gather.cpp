@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "platform/record/answer_line.h"
+#include "record/answer_line.h"
 #include "report/words.h"
 
 namespace report {

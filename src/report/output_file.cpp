@@ -11,7 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/machine/host_file.h"
+#include "host/host_file.h"
 #include "report/report.h"
 #include "report/words.h"
 

@@ -15,11 +15,11 @@
 #include <set>
 #include <utility>
 
-#include "platform/machine/host_file.h"
-#include "platform/machine/messages.h"
-#include "platform/machine/printable.h"
-#include "platform/record/answer_line.h"
-#include "platform/record/recorder.h"
+#include "host/host_file.h"
+#include "host/messages.h"
+#include "host/printable.h"
+#include "record/answer_line.h"
+#include "record/recorder.h"
 #include "report/output_file.h"
 #include "report/report.h"
 

@@ -3,7 +3,7 @@
 // `kalvo --report`: reads the record files, writes the report.
 #pragma once
 
-#include "platform/machine/command_line.h"
+#include "launcher/command_line.h"
 
 namespace report {
 

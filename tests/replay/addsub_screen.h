@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/png_writer.h"
+#include "host/png_writer.h"
 #include "run_kalvo.h"
 
 namespace replay {

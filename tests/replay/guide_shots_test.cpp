@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/png_writer.h"
+#include "host/png_writer.h"
 #include "run_kalvo.h"
 
 namespace fs = std::filesystem;

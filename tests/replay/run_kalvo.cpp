@@ -20,7 +20,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/machine/png_writer.h"
+#include "host/png_writer.h"
 
 extern char** environ;
 

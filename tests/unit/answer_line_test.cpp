@@ -3,7 +3,7 @@
 // The record's lines: fields escaped so that nothing typed or named breaks a
 // line or a column, file names that stay in their folder, and lines read
 // back or refused whole.
-#include "platform/record/answer_line.h"
+#include "record/answer_line.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +116,8 @@ TEST(AnswerLine, LinesAreReadBackOrRefusedWhole) {
       "2026-12-20\t16:02:11\tdana\taddition-practice\tup-to-9\t4+4=\t8\t9\twrong\tinf",
       "2026-12-20\t16:02:11\tdana\taddition-practice\tup-to-9\t4+4=\t8\t9\twrong\t86400.5",
   };
-  EXPECT_TRUE(parse_line("2028-02-29\t23:59:59\tdana\tquick-game\tspeed-1\tscore\t\t12\tscore\t0.0"));
+  EXPECT_TRUE(
+      parse_line("2028-02-29\t23:59:59\tdana\tquick-game\tspeed-1\tscore\t\t12\tscore\t0.0"));
   for (const char* r : refused) EXPECT_FALSE(parse_line(r)) << r;
 }
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine/doshandles.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/trace.h"
-#include "platform/units/doshandles.h"
 #include "platform/units/graph.h"
 #include "platform/units/sbkit.h"
 #include "shell/kl1var.h"

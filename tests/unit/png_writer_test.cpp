@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The KALVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform/machine/png_writer.h"
+#include "host/png_writer.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -12,6 +12,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/machine/framebuffer.h"
 
 namespace platform {
 namespace {
@@ -35,7 +37,7 @@ TEST_F(PngFiles, PaletteImageReadsBackAsExactColours) {
       fb.set(x, y, static_cast<std::uint8_t>((x * 7 + y) % 16));
   std::string file = path("all.png");
   std::string error;
-  ASSERT_TRUE(write_png(fb, file, &error)) << error;
+  ASSERT_TRUE(write_png(picture_of(fb), file, &error)) << error;
 
   std::vector<std::uint32_t> rgb;
   int w = 0;
@@ -75,7 +77,7 @@ TEST_F(PngFiles, ReadsTrueColourImages) {
 TEST_F(PngFiles, FailuresSayWhy) {
   Framebuffer fb;
   std::string error;
-  EXPECT_FALSE(write_png(fb, (dir_ / "no-such-dir" / "x.png").string(), &error));
+  EXPECT_FALSE(write_png(picture_of(fb), (dir_ / "no-such-dir" / "x.png").string(), &error));
   EXPECT_FALSE(error.empty());
 
   std::ofstream(path("junk.png")) << "not a picture";

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine/doshandles.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/trace.h"
 #include "platform/mixer/mixer.h"
 #include "platform/sound_card/fm_driver.h"
 #include "platform/sound_card/sound_card.h"
 #include "platform/sound_card/voice_driver.h"
-#include "platform/units/doshandles.h"
 #include "test_machine.h"
 #include "voc_builder.h"
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The KALVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform/machine/script_player.h"
+#include "launcher/script_player.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/png_writer.h"
+#include "host/png_writer.h"
 #include "platform/machine/virtual_clock.h"
 
 namespace platform {

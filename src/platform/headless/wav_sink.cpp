@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/machine/host_file.h"
-#include "platform/machine/messages.h"
-#include "platform/machine/printable.h"
+#include "host/host_file.h"
+#include "host/messages.h"
+#include "host/printable.h"
 
 namespace platform {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/host_file.h"
-#include "platform/mixer/audio.h"
+#include "host/host_file.h"
+#include "platform/machine/audio.h"
 #include "platform/mixer/mixer.h"
 
 namespace platform {

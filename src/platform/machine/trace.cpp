@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/machine/host_file.h"
+#include "host/host_file.h"
+#include "host/messages.h"
 #include "platform/machine/machine.h"
-#include "platform/machine/messages.h"
 
 namespace platform {
 namespace {

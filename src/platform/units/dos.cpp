@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/machine/host_file.h"
+#include "host/host_file.h"
+#include "platform/machine/doshandles.h"
 #include "platform/machine/trace.h"
 #include "platform/timer/pit.h"
-#include "platform/units/doshandles.h"
 #include "platform/units/runerror.h"
 
 using platform::Micros;

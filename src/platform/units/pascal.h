@@ -12,11 +12,7 @@
 #include <string>
 #include <string_view>
 
-using Integer = std::int16_t;
-using Word = std::uint16_t;
-using Longint = std::int32_t;
-using Byte = std::uint8_t;
-using Shortint = std::int8_t;
+#include "platform/machine/words.h"
 
 namespace cp862 {
 

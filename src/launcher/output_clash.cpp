@@ -1,0 +1,128 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "launcher/output_clash.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <set>
+
+#include "host/host_file.h"
+#include "host/messages.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file as the system knows it; one not there yet is known by its folder
+// and its name.
+struct FileId {
+  dev_t dev{};
+  ino_t ino{};
+  std::string name;
+  bool operator==(const FileId&) const = default;
+};
+
+struct Named {
+  std::string what;  // how the message names it
+  FileId id;
+};
+
+std::optional<FileId> existing_file(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return FileId{st.st_dev, st.st_ino, {}};
+}
+
+// Only a regular file can be overwritten: a device such as /dev/null may
+// take every output at once. A path that cannot be looked at is left to
+// fail when it is written.
+std::optional<FileId> output_file(const std::string& path) {
+  if (auto id = existing_file(path)) return id;
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 || errno != ENOENT) return std::nullopt;
+  const fs::path p(path);
+  const std::string folder = p.parent_path().empty() ? "." : p.parent_path().string();
+  if (stat(folder.c_str(), &st) != 0) return std::nullopt;
+  return FileId{st.st_dev, st.st_ino, p.filename().string()};
+}
+
+std::vector<Named> inputs(const CommandLine& line, const std::string& data_dir) {
+  std::vector<Named> found;
+  if (auto id = existing_file(line.keys); id && !line.keys.empty())
+    found.push_back({"--keys " + line.keys, *id});
+  if (auto id = existing_file(line.class_list); id && !line.class_list.empty())
+    found.push_back({message(_("the class list %s"), line.class_list.c_str()), *id});
+  const std::string folder = line.data.empty() ? message(_("the data folder %s"), data_dir.c_str())
+                                               : "--data " + line.data;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(data_dir, ec)) {
+    if (auto id = existing_file(entry.path().string()))
+      found.push_back({message(_("the data file %s of %s"),
+                               entry.path().filename().string().c_str(), folder.c_str()),
+                       *id});
+  }
+  return found;
+}
+
+struct Output {
+  std::string what, path;
+};
+
+std::vector<Output> output_paths(const CommandLine& line, const std::vector<ScriptStep>& steps) {
+  std::vector<Output> found;
+  if (!line.trace.empty()) found.push_back({"--trace " + line.trace, line.trace});
+  if (!line.wav.empty()) found.push_back({"--wav " + line.wav, line.wav});
+  if (!line.record.empty()) found.push_back({"--record " + line.record, line.record});
+  const std::string dir = line.shot_dir.empty() ? "." : line.shot_dir;
+  std::set<std::string> pictures;  // a picture taken again replaces itself
+  for (const ScriptStep& s : steps) {
+    const bool picture = s.kind == ScriptStep::Kind::kShot || s.kind == ScriptStep::Kind::kSnap;
+    if (!picture || !pictures.insert(s.name).second) continue;
+    const std::string path = dir + "/" + s.name + ".png";
+    found.push_back(
+        {message(_("the picture %s of --keys %s"), path.c_str(), line.keys.c_str()), path});
+  }
+  return found;
+}
+
+std::vector<Named> outputs(const CommandLine& line, const std::vector<ScriptStep>& steps) {
+  std::vector<Named> found;
+  for (const Output& o : output_paths(line, steps))
+    if (auto id = output_file(o.path)) found.push_back({o.what, *id});
+  return found;
+}
+
+}  // namespace
+
+std::string output_clash(const CommandLine& line, const std::string& data_dir,
+                         const std::vector<ScriptStep>& steps) {
+  const std::vector<Named> in = inputs(line, data_dir);
+  const std::vector<Named> out = outputs(line, steps);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    for (const Named& input : in)
+      if (input.id == out[i].id)
+        return message(_("%s would overwrite %s"), out[i].what.c_str(), input.what.c_str());
+    for (std::size_t j = 0; j < i; ++j)
+      if (out[j].id == out[i].id)
+        return message(_("%s and %s name one file"), out[i].what.c_str(), out[j].what.c_str());
+  }
+  return {};
+}
+
+std::string output_unfit(const CommandLine& line, const std::vector<ScriptStep>& steps) {
+  for (const Output& o : output_paths(line, steps)) {
+    struct stat st {};
+    // A folder cannot be opened for writing at all, and fails as it did.
+    if (stat(o.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) &&
+        !is_null_or_full(st))
+      return message(_("%s is not a regular file"), o.what.c_str());
+  }
+  return {};
+}
+
+}  // namespace platform

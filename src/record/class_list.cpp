@@ -1,0 +1,155 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "record/class_list.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string_view>
+
+#include "host/messages.h"
+#include "host/printable.h"
+#include "record/answer_line.h"
+#include "record/recorder.h"
+
+namespace platform {
+namespace {
+
+// A class of a school is some dozens of names; this bounds what is read.
+constexpr off_t kMaxListBytes = 1 << 20;
+
+bool read_whole(const std::string& path, std::string& text, std::string& error) {
+  auto what = [&](const char* why) {
+    return message(_("cannot read the class list %s: %s"), path.c_str(), why);
+  };
+  // Not waited on: a FIFO or a device in its place is refused below.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return error = what(std::strerror(errno)), false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  if (ok && !S_ISREG(st.st_mode))
+    error = what(_("not a regular file")), ok = false;
+  else if (ok && st.st_size > kMaxListBytes)
+    error = what(_("longer than 1 MiB")), ok = false;
+  for (char buf[65536]; ok;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = what(std::strerror(errno)), ok = false;
+    if (n <= 0) break;
+    text.append(buf, static_cast<std::size_t>(n));
+    if (text.size() > static_cast<std::size_t>(kMaxListBytes))
+      error = what(_("longer than 1 MiB")), ok = false;
+  }
+  ::close(fd);
+  return ok;
+}
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
+  return s;
+}
+
+bool is_utf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();)
+    if (!decode_utf8(s, i)) return false;
+  return true;
+}
+
+// Only for UTF-8 text.
+bool has_control(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const char32_t cp = *decode_utf8(s, i);
+    if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F)) return true;
+  }
+  return false;
+}
+
+// An absolute folder from the environment, or the default.
+std::string xdg_folder(const char* variable, const std::string& fallback) {
+  const char* v = std::getenv(variable);
+  return v != nullptr && v[0] == '/' ? v : fallback;
+}
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+}  // namespace
+
+bool read_class_list(const std::string& path, std::vector<std::string>& names,
+                     std::vector<std::string>& notes, std::string& error) {
+  names.clear();
+  std::string text;
+  if (!read_whole(path, text, error)) return false;
+  std::string_view rest = text;
+  if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
+  std::set<std::string_view> seen;
+  std::vector<int> first_line;
+  for (int line = 1; !rest.empty(); ++line) {
+    std::size_t end = rest.find('\n');
+    std::string_view name = trimmed(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    auto bad = [&](const std::string& why) {
+      error = message(_("the class list %s, line %d: %s"), path.c_str(), line, why.c_str());
+      return false;
+    };
+    if (name.empty()) continue;
+    if (!is_utf8(name)) return bad(_("not UTF-8 text"));
+    if (has_control(name)) return bad(_("a name cannot hold a control character"));
+    if (std::string why = record::check_child_name(name); !why.empty()) return bad(_(why.c_str()));
+    if (!seen.insert(name).second) {
+      notes.push_back(message(_("the class list %s, line %d: %s is on the list already; it is "
+                                "shown once"),
+                              path.c_str(), line, std::string(name).c_str()));
+      continue;
+    }
+    names.emplace_back(name);
+  }
+  return true;
+}
+
+std::string find_class_list() {
+  std::vector<std::string> folders = {
+      xdg_folder("XDG_CONFIG_HOME", record::home_folder() + "/.config")};
+  const char* listed = std::getenv("XDG_CONFIG_DIRS");
+  std::string dirs = listed != nullptr && listed[0] != '\0' ? listed : "/etc/xdg";
+  // XDG_CONFIG_DIRS is a list; its relative entries are ignored.
+  for (std::size_t from = 0; from <= dirs.size();) {
+    std::size_t colon = std::min(dirs.find(':', from), dirs.size());
+    std::string dir = dirs.substr(from, colon - from);
+    if (!dir.empty() && dir[0] == '/') folders.push_back(dir);
+    from = colon + 1;
+  }
+  for (const std::string& folder : folders)
+    if (std::string path = folder + "/kalvo/class.txt"; exists(path)) return path;
+  return {};
+}
+
+bool names_to_choose_from(ClassChoice& c, std::vector<std::string>& names,
+                          std::vector<std::string>& notes, std::string& error) {
+  names.clear();
+  const bool given = !c.list.empty();
+  if (!given && !c.headless && !c.settled) c.list = find_class_list();
+  if (c.list.empty()) return true;
+  if (!read_class_list(c.list, names, notes, error)) return false;
+  // An empty list of one's own sets the computer's list aside; one named on
+  // the command line is a mistake.
+  if (given && names.empty()) {
+    error = message(_("the class list %s holds no name"), c.list.c_str());
+    return false;
+  }
+  if (c.settled) names.clear();
+  return true;
+}
+
+}  // namespace platform
