@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "choice/choose_child.h"
@@ -75,7 +76,18 @@ int main(int argc, char** argv) {
     case platform::CommandLineVerdict::kRun:
       break;
   }
-  if (o.report) return report::run_report(o);
+  if (o.report) {
+    report::Command command;
+    command.options.child = o.child;
+    command.options.days = o.days;
+    command.options.from = o.from;
+    command.options.to = o.to;
+    command.lang = o.lang;
+    command.files = o.operands;
+    command.html = o.html;
+    command.csv = o.csv;
+    return report::run_report(std::move(command));
+  }
 
   std::vector<platform::ScriptStep> steps;
   if (!o.keys.empty()) {
