@@ -14,30 +14,42 @@
 
 namespace platform {
 
-std::FILE* open_for_reading(const std::string& path, std::string* why) {
-  auto fail = [&](int err, const char* reason) -> std::FILE* {
-    if (why != nullptr) *why = reason != nullptr ? reason : std::strerror(err);
-    errno = err;
+HostFile open_for_reading(const std::string& path, std::string& error) {
+  auto fail = [&](int err) {
+    error = err == EINVAL ? _("not a regular file") : std::strerror(err);
     return nullptr;
   };
   // Without O_NONBLOCK a FIFO would wait here for a writer, for ever.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return fail(errno, nullptr);
+  if (fd < 0) return fail(errno);
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     close(fd);
-    return fail(err, err == EISDIR ? nullptr : _("not a regular file"));
+    return fail(err);
   }
   // A regular file never blocks; reads go on as usual.
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  std::FILE* f = fdopen(fd, "rb");
+  HostFile f(fdopen(fd, "rb"));
   if (f == nullptr) {
     const int err = errno;
     close(fd);
-    return fail(err, nullptr);
+    return fail(err);
   }
   return f;
+}
+
+bool write_all(int fd, std::string_view text, std::string& error) {
+  for (std::size_t at = 0; at < text.size();) {
+    const ssize_t n = write(fd, text.data() + at, text.size() - at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = std::strerror(n < 0 ? errno : ENOSPC);
+      return false;
+    }
+    at += static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 bool is_null_or_full(const struct stat& st) {
@@ -49,14 +61,15 @@ bool is_null_or_full(const struct stat& st) {
   return false;
 }
 
-std::FILE* open_for_writing(const std::string& path) {
+HostFile open_for_writing(const std::string& path, std::string& error) {
+  auto fail = [&](int err) {
+    error = std::strerror(err);
+    return nullptr;
+  };
   // Without O_NONBLOCK a FIFO would wait here for a reader, for ever; one
   // without a reader fails with ENXIO.
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    if (errno == ENXIO) errno = EINVAL;
-    return nullptr;
-  }
+  if (fd < 0) return fail(errno == ENXIO ? EINVAL : errno);
   struct stat st {};
   int err = 0;
   if (fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0))
@@ -65,15 +78,14 @@ std::FILE* open_for_writing(const std::string& path) {
     err = EINVAL;
   if (err != 0) {
     close(fd);
-    errno = err;
-    return nullptr;
+    return fail(err);
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  std::FILE* f = fdopen(fd, "wb");
+  HostFile f(fdopen(fd, "wb"));
   if (f == nullptr) {
-    const int err = errno;
+    err = errno;
     close(fd);
-    errno = err;
+    return fail(err);
   }
   return f;
 }

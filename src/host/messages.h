@@ -21,6 +21,12 @@ void start_messages(const std::vector<DataPlace>& places);
 // (The compiler checks a printf format given through it.)
 [[gnu::format_arg(1)]] const char* _(const char* english);
 
+// Marks an English text for the catalogue where it is not translated yet:
+// whoever shows it translates it, through _() or the report's own table.
+constexpr const char* N_(const char* english) {
+  return english;
+}
+
 // printf into a std::string, for a message whose format _() gave.
 [[gnu::format(printf, 1, 2)]] std::string message(const char* format, ...);
 

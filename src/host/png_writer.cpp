@@ -34,14 +34,14 @@ class PngImage {
   png_image image_;
 };
 
-bool fail(std::string* error, const std::string& path, const png_image& image) {
-  if (error) *error = path + ": " + image.message;
+bool fail(std::string& error, const std::string& path, const png_image& image) {
+  error = path + ": " + image.message;
   return false;
 }
 
 }  // namespace
 
-bool write_png(const PalettePicture& picture, const std::string& path, std::string* error) {
+bool write_png(const PalettePicture& picture, const std::string& path, std::string& error) {
   constexpr std::size_t kMostColours = 16;
   const std::size_t colours = std::min(picture.palette.size(), kMostColours);
   std::array<png_byte, 3 * kMostColours> colormap{};
@@ -56,9 +56,10 @@ bool write_png(const PalettePicture& picture, const std::string& path, std::stri
   image->format = PNG_FORMAT_RGB_COLORMAP;
   // With 16 entries libpng packs two pixels per byte.
   image->colormap_entries = static_cast<png_uint_32>(colours);
-  HostFile file(open_for_writing(path));
+  std::string why;
+  HostFile file = open_for_writing(path, why);
   if (!file) {
-    if (error) *error = path + ": " + std::strerror(errno);
+    error = path + ": " + why;
     return false;
   }
   if (!png_image_write_to_stdio(image.get(), file.get(), 0, picture.pixels, picture.width,
@@ -66,14 +67,14 @@ bool write_png(const PalettePicture& picture, const std::string& path, std::stri
     return fail(error, path, *image.get());
   }
   if (std::fclose(file.release()) != 0) {
-    if (error) *error = path + ": " + std::strerror(errno);
+    error = path + ": " + std::strerror(errno);
     return false;
   }
   return true;
 }
 
 bool read_png_rgb(const std::string& path, std::vector<std::uint32_t>& rgb, int& width, int& height,
-                  std::string* error) {
+                  std::string& error) {
   PngImage image;
   if (!png_image_begin_read_from_file(image.get(), path.c_str())) {
     return fail(error, path, *image.get());

@@ -19,13 +19,13 @@ struct PalettePicture {
 };
 
 // Writes the picture as a palette image holding exactly its palette, so
-// every reader decodes it to the very colours it was drawn in. On failure
-// returns false and, when `error` is given, says why.
-bool write_png(const PalettePicture& picture, const std::string& path, std::string* error);
+// every reader decodes it to the very colours it was drawn in. False with
+// `error` (which names the file) when it cannot be written.
+bool write_png(const PalettePicture& picture, const std::string& path, std::string& error);
 
 // Decodes any PNG to one 0xRRGGBB value per pixel, rows top to bottom.
-// Transparent pixels come out as if drawn on black.
+// Transparent pixels come out as if drawn on black. False with `error`.
 bool read_png_rgb(const std::string& path, std::vector<std::uint32_t>& rgb, int& width, int& height,
-                  std::string* error);
+                  std::string& error);
 
 }  // namespace platform

@@ -4,15 +4,12 @@
 // key script) as the platform reads it and as its messages show it.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
-namespace platform {
+#include "host/utf8.h"
 
-// Strict UTF-8: the code point at s[i], with i moved past it; nullopt (and i
-// unmoved) for an overlong form, a surrogate or a truncated sequence.
-std::optional<char32_t> decode_utf8(std::string_view s, std::size_t& i);
+namespace platform {
 
 // The text with everything that could act on a terminal or reorder a line
 // written as escapes: ASCII controls as \xNN (\x1B for Escape), bytes that

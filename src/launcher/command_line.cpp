@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "host/messages.h"
-#include "record/answer_line.h"
+#include "record/file_name.h"
 
 namespace platform {
 

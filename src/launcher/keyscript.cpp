@@ -8,10 +8,10 @@
 #include <cstring>
 #include <optional>
 
+#include "host/cp862.h"
 #include "host/host_file.h"
 #include "host/messages.h"
 #include "host/printable.h"
-#include "platform/units/pascal.h"
 
 namespace platform {
 namespace {
@@ -252,7 +252,7 @@ bool read_capped(const std::string& path, std::string& text, std::string& error)
     return false;
   };
   std::string why;
-  HostFile f(open_for_reading(path, &why));
+  HostFile f = open_for_reading(path, why);
   if (!f) return cannot(why);
   char chunk[4096];
   while (std::size_t n = std::fread(chunk, 1, sizeof chunk, f.get())) {

@@ -135,9 +135,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!o.trace.empty() && !platform::trace_open(o.trace)) {
+  if (std::string why; !o.trace.empty() && !platform::trace_open(o.trace, why)) {
     std::fprintf(stderr, _("kalvo: cannot write the trace %s: %s\n"),
-                 platform::printable(o.trace).c_str(), std::strerror(errno));
+                 platform::printable(o.trace).c_str(), why.c_str());
     return 2;
   }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 
+#include "host/file_identity.h"
 #include "host/host_file.h"
 #include "host/messages.h"
 
@@ -18,38 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A file as the system knows it; one not there yet is known by its folder
-// and its name.
-struct FileId {
-  dev_t dev{};
-  ino_t ino{};
-  std::string name;
-  bool operator==(const FileId&) const = default;
-};
-
-struct Named {
-  std::string what;  // how the message names it
-  FileId id;
-};
-
-std::optional<FileId> existing_file(const std::string& path) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return FileId{st.st_dev, st.st_ino, {}};
-}
-
-// Only a regular file can be overwritten: a device such as /dev/null may
-// take every output at once. A path that cannot be looked at is left to
-// fail when it is written.
-std::optional<FileId> output_file(const std::string& path) {
-  if (auto id = existing_file(path)) return id;
-  struct stat st {};
-  if (stat(path.c_str(), &st) == 0 || errno != ENOENT) return std::nullopt;
-  const fs::path p(path);
-  const std::string folder = p.parent_path().empty() ? "." : p.parent_path().string();
-  if (stat(folder.c_str(), &st) != 0) return std::nullopt;
-  return FileId{st.st_dev, st.st_ino, p.filename().string()};
-}
+using Named = NamedFile;
 
 std::vector<Named> inputs(const CommandLine& line, const std::string& data_dir) {
   std::vector<Named> found;
@@ -103,15 +73,10 @@ std::string output_clash(const CommandLine& line, const std::string& data_dir,
                          const std::vector<ScriptStep>& steps) {
   const std::vector<Named> in = inputs(line, data_dir);
   const std::vector<Named> out = outputs(line, steps);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    for (const Named& input : in)
-      if (input.id == out[i].id)
-        return message(_("%s would overwrite %s"), out[i].what.c_str(), input.what.c_str());
-    for (std::size_t j = 0; j < i; ++j)
-      if (out[j].id == out[i].id)
-        return message(_("%s and %s name one file"), out[i].what.c_str(), out[j].what.c_str());
-  }
-  return {};
+  const std::optional<Clash> clash = first_clash(in, out);
+  if (!clash) return {};
+  return message(clash->with_input ? _("%s would overwrite %s") : _("%s and %s name one file"),
+                 clash->output->what.c_str(), clash->with->what.c_str());
 }
 
 std::string output_unfit(const CommandLine& line, const std::vector<ScriptStep>& steps) {

@@ -100,7 +100,7 @@ void ScriptPlayer::save_picture(const std::string& name) {
   std::string path = (std::filesystem::path(shot_dir_) / (name + ".png")).string();
   std::string error;
   // A run asked for pictures is worth nothing without them.
-  if (!write_png(picture_of(machine().screen), path, &error))
+  if (!write_png(picture_of(machine().screen), path, error))
     end_run(kOutputFailed, message(_("kalvo: cannot save picture: %s"), error.c_str()));
 }
 

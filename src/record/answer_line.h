@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The KALVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The record of answers as text: one tab-separated line an answer under a
-// header that names the format, and the file name a child's record gets.
+// header that names the format.
 #pragma once
 
 #include <ctime>
@@ -46,19 +46,5 @@ std::string time_text(const std::tm& tm);
 std::string format_line(const Answer& a);
 // A line without its newline; nothing when it is not a whole answer line.
 std::optional<Answer> parse_line(std::string_view line);
-
-// A child's name as a file name, "NAME.tsv", readable in any script:
-// letters, digits, marks and inner blanks stay; what a file system or a
-// shell cannot take is written %HH (each byte of it): '/', '\\', the signs
-// a shell reads as its own, '%', control and invisible characters, bytes
-// that are not UTF-8, and a leading dot, dash or blank, a trailing blank or
-// dot. No name reaches another folder, hides the file or looks like another.
-std::string file_name_for(std::string_view child);
-// The name earlier versions gave the file: every byte but the ASCII letters,
-// digits, '-' and '_' written %HH.
-std::string legacy_file_name_for(std::string_view child);
-
-// What a child's name may be: 1 to 64 bytes. Empty when it is fine, else why.
-std::string check_child_name(std::string_view child);
 
 }  // namespace platform::record

@@ -16,7 +16,7 @@
 
 #include "host/messages.h"
 #include "host/printable.h"
-#include "record/answer_line.h"
+#include "record/file_name.h"
 #include "record/recorder.h"
 
 namespace platform {
@@ -56,12 +56,6 @@ std::string_view trimmed(std::string_view s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
     s.remove_suffix(1);
   return s;
-}
-
-bool is_utf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();)
-    if (!decode_utf8(s, i)) return false;
-  return true;
 }
 
 // Only for UTF-8 text.

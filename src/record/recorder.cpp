@@ -20,6 +20,7 @@
 #include "host/messages.h"
 #include "host/printable.h"
 #include "record/answer_line.h"
+#include "record/file_name.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

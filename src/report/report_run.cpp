@@ -16,6 +16,7 @@
 #include <set>
 #include <utility>
 
+#include "host/file_identity.h"
 #include "host/host_file.h"
 #include "host/messages.h"
 #include "host/printable.h"
@@ -54,20 +55,12 @@ Lang reader_lang(const std::string& given) {
   return lang_named(locale);
 }
 
-// Whether two paths name one existing file (by another path or a link too).
-bool same_file(const std::string& a, const std::string& b) {
-  struct stat sa {
-  }, sb{};
-  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
-}
-
 // A record file, read a piece at a time.
 Source file_source(const std::string& path) {
   auto file = std::make_shared<platform::HostFile>();
   return {path,
           [file, path](std::string& why) {
-            file->reset(platform::open_for_reading(path, &why));
+            *file = platform::open_for_reading(path, why);
             if (*file == nullptr) why = _(why.c_str());
             return *file != nullptr;
           },
@@ -112,19 +105,24 @@ int run_report(Command o) {
                  printable(why).c_str());
     return 2;
   }
-  if (outputs.size() == 2 && same_file(o.html, o.csv)) {
-    std::fprintf(stderr, _("kalvo: --html and --csv name one file, %s\n"),
-                 printable(o.csv).c_str());
+  std::vector<platform::NamedFile> records, written;
+  for (const std::string& path : files)
+    if (auto id = platform::existing_file(path)) records.push_back({path, *id});
+  for (const auto& [option, out] : outputs)
+    if (auto id = platform::output_file(out)) written.push_back({option, *id});
+  if (auto clash = platform::first_clash(records, written)) {
+    const char* option = clash->output->what.c_str();
+    const std::string& out = option == std::string("--html") ? o.html : o.csv;
+    if (clash->with_input)
+      std::fprintf(stderr, _("kalvo: %s %s would overwrite the record %s\n"), option,
+                   printable(out).c_str(), printable(clash->with->what).c_str());
+    else
+      std::fprintf(stderr, _("kalvo: --html and --csv name one file, %s\n"),
+                   printable(o.csv).c_str());
     return 2;
   }
   for (const auto& [option, out] : outputs) {
-    for (const std::string& path : files)
-      if (same_file(out, path)) {
-        std::fprintf(stderr, _("kalvo: %s %s would overwrite the record %s\n"), option,
-                     printable(out).c_str(), printable(path).c_str());
-        return 2;
-      }
-    if (std::string no = refuse_output(out); !no.empty()) {
+    if (std::string no; !may_take_report(out, no)) {
       std::fprintf(stderr, _("kalvo: %s %s: %s\n"), option, printable(out).c_str(), _(no.c_str()));
       return 2;
     }
@@ -150,7 +148,7 @@ int run_report(Command o) {
   for (const auto& [option, out] : outputs) {
     std::string text =
         report.output(std::string(option) == "--html" ? Format::kHtml : Format::kCsv);
-    if (std::string no = write_output(out, text); !no.empty()) {
+    if (std::string no; !write_output(out, text, no)) {
       std::fprintf(stderr, _("kalvo: cannot write %s: %s\n"), printable(out).c_str(), no.c_str());
       return 1;
     }

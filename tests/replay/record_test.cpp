@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "record/answer_line.h"
+#include "record/file_name.h"
 #include "run_kalvo.h"
 #include "x_server.h"
 

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "record/file_name.h"
+
 namespace {
 
 using namespace platform::record;

@@ -318,7 +318,8 @@ TEST_F(Kit, WithoutACardNothingIsThere) {
 
 TEST_F(Kit, EveryCallLeavesAKitLine) {
   const fs::path trace = dir_ / "trace.txt";
-  ASSERT_TRUE(platform::trace_open(trace.string()));
+  std::string trace_error;
+  ASSERT_TRUE(platform::trace_open(trace.string(), trace_error)) << trace_error;
   const Byte instruments[16] = {};
   machine_.clock.set(2'500);
   SBC_TP6_INIT();

@@ -44,8 +44,9 @@ std::string with_case(std::string name, bool upper) {
 
 // DOS names ignore case and the data files may be stored either way.
 HostFile open_data_file(const std::string& name) {
+  std::string missing;  // a data file that is not there is the program's to handle
   for (const std::string& candidate : {name, with_case(name, false), with_case(name, true)}) {
-    if (HostFile f{open_for_reading(data_path(candidate))}) return f;
+    if (HostFile f = open_for_reading(data_path(candidate), missing)) return f;
   }
   return nullptr;
 }
