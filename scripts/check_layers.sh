@@ -25,7 +25,7 @@ done
 root=${1:-"$here/.."}
 cd "$root"
 find src web -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.inc' \) 2>/dev/null | LC_ALL=C sort |
-  xargs awk -v table="$table" -v count="$count" '
+  awk -v table="$table" -v count="$count" '
   function room_of(path,   best, p) {
     best = ""
     for (p in room)
@@ -44,24 +44,28 @@ find src web -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.inc' \) 2>/dev/
     }
     bad = 0
   }
-  FNR == 1 {
-    file = FILENAME
+  {
+    file = $0
     rel = file
     sub(/^src\//, "", rel)
     layer = room_of(rel)
     files[layer]++
-  }
-  { lines[layer]++ }
-  /^[ \t]*#[ \t]*include[ \t]*"/ {
-    target = $0
-    sub(/^[^"]*"/, "", target)
-    sub(/".*$/, "", target)
-    if (index(target, "/") == 0 || layer == "") next
-    to = room_of(target)
-    if (to == "" || (layer, to) in uses) next
-    ups[layer]++
-    bad++
-    if (!count) printf "%s:%d: includes %s: %s may not use %s\n", file, FNR, target, layer, to
+    n = 0
+    while ((getline text < file) > 0) {
+      ++n
+      lines[layer]++
+      if (text !~ /^[ \t]*#[ \t]*include[ \t]*"/) continue
+      target = text
+      sub(/^[^"]*"/, "", target)
+      sub(/".*$/, "", target)
+      if (index(target, "/") == 0 || layer == "") continue
+      to = room_of(target)
+      if (to == "" || (layer, to) in uses) continue
+      ups[layer]++
+      bad++
+      if (!count) printf "%s:%d: includes %s: %s may not use %s\n", file, n, target, layer, to
+    }
+    close(file)
   }
   END {
     if (count) {
