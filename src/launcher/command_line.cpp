@@ -201,8 +201,7 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
     if (!why.empty()) return bad(why);
   }
   if (o.child) {
-    std::string why = record::check_child_name(*o.child);
-    if (!why.empty()) return bad(_(why.c_str()));
+    if (std::string why; !record::valid_child_name(*o.child, why)) return bad(_(why.c_str()));
   }
   if (!o.headless && !o.wav.empty()) return bad(_("--wav needs --headless"));
   std::error_code ec;  // a path too long to look at is no directory either

@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
   }
   // Another file under the record's name is somebody's own: nothing is added.
   if (!o.record.empty() && !o.no_record) {
-    if (std::string why = platform::record::not_a_record(o.record); !why.empty()) {
+    if (std::string why; !platform::record::may_append(o.record, why)) {
       std::fprintf(stderr, _("kalvo: --record %s; it is left as it is\n"), why.c_str());
       return 2;
     }

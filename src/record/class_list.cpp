@@ -31,24 +31,29 @@ bool read_whole(const std::string& path, std::string& text, std::string& error) 
   };
   // Not waited on: a FIFO or a device in its place is refused below.
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return error = what(std::strerror(errno)), false;
+  if (fd < 0) {
+    error = what(std::strerror(errno));
+    return false;
+  }
+  const char* why = nullptr;
   struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0;
-  if (ok && !S_ISREG(st.st_mode))
-    error = what(_("not a regular file")), ok = false;
-  else if (ok && st.st_size > kMaxListBytes)
-    error = what(_("longer than 1 MiB")), ok = false;
-  for (char buf[65536]; ok;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+  if (::fstat(fd, &st) != 0)
+    why = std::strerror(errno);
+  else if (!S_ISREG(st.st_mode))
+    why = _("not a regular file");
+  else if (st.st_size > kMaxListBytes)
+    why = _("longer than 1 MiB");
+  for (char buf[65536]; why == nullptr;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error = what(std::strerror(errno)), ok = false;
+    if (n < 0) why = std::strerror(errno);
     if (n <= 0) break;
     text.append(buf, static_cast<std::size_t>(n));
-    if (text.size() > static_cast<std::size_t>(kMaxListBytes))
-      error = what(_("longer than 1 MiB")), ok = false;
+    if (text.size() > static_cast<std::size_t>(kMaxListBytes)) why = _("longer than 1 MiB");
   }
   ::close(fd);
-  return ok;
+  if (why != nullptr) error = what(why);
+  return why == nullptr;
 }
 
 std::string_view trimmed(std::string_view s) {
@@ -100,7 +105,7 @@ bool read_class_list(const std::string& path, std::vector<std::string>& names,
     if (name.empty()) continue;
     if (!is_utf8(name)) return bad(_("not UTF-8 text"));
     if (has_control(name)) return bad(_("a name cannot hold a control character"));
-    if (std::string why = record::check_child_name(name); !why.empty()) return bad(_(why.c_str()));
+    if (std::string why; !record::valid_child_name(name, why)) return bad(_(why.c_str()));
     if (!seen.insert(name).second) {
       notes.push_back(message(_("the class list %s, line %d: %s is on the list already; it is "
                                 "shown once"),

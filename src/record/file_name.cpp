@@ -84,10 +84,14 @@ std::string legacy_file_name_for(std::string_view child) {
 }
 
 // The callers translate what this says (the page's report has no catalogue).
-std::string check_child_name(std::string_view child) {
-  if (child.empty()) return N_("a child's name cannot be empty");
-  if (child.size() > 64) return N_("a child's name is at most 64 bytes");
-  return {};
+bool valid_child_name(std::string_view child, std::string& error) {
+  if (child.empty())
+    error = N_("a child's name cannot be empty");
+  else if (child.size() > 64)
+    error = N_("a child's name is at most 64 bytes");
+  else
+    return true;
+  return false;
 }
 
 }  // namespace platform::record

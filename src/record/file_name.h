@@ -19,7 +19,8 @@ std::string file_name_for(std::string_view child);
 // digits, '-' and '_' written %HH.
 std::string legacy_file_name_for(std::string_view child);
 
-// What a child's name may be: 1 to 64 bytes. Empty when it is fine, else why.
-std::string check_child_name(std::string_view child);
+// What a child's name may be: 1 to 64 bytes. False with `error` (in
+// English, as the catalogue has it: the caller translates) otherwise.
+bool valid_child_name(std::string_view child, std::string& error);
 
 }  // namespace platform::record

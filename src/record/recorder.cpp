@@ -77,7 +77,10 @@ void give_up(const std::string& why) {
 // A full disk may have room again at the next answer: one warning, and the
 // next answers try again. Any other fault drops the record for the run.
 bool cannot_write(int err) {
-  if (err != ENOSPC && err != EDQUOT) return give_up(std::strerror(err)), false;
+  if (err != ENOSPC && err != EDQUOT) {
+    give_up(std::strerror(err));
+    return false;
+  }
   if (!g.write_failing) warn(retry_warning(), std::strerror(err));
   g.write_failing = true;
   close_file();
@@ -88,24 +91,23 @@ bool cannot_write(int err) {
 // program appending to the same file. A write cut short (a full disk, a
 // file size limit) leaves part of the line, and no errno: the part is cut
 // off again, and a second try either writes the line whole or says why it
-// cannot. Returns 0 or the reason.
-int append(int fd, std::string_view text) {
+// cannot. False with the system's error number in `err`.
+bool append_whole(int fd, std::string_view text, int& err) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n == static_cast<ssize_t>(text.size())) return 0;
-    if (n < 0) return errno;
+    if (n == static_cast<ssize_t>(text.size())) return true;
+    if (n < 0) {
+      err = errno;
+      return false;
+    }
     struct stat st {};
-    if (n > 0 && ::fstat(fd, &st) == 0 && st.st_size >= n) {
-      if (::ftruncate(fd, st.st_size - n) != 0) return errno;
+    if (n > 0 && ::fstat(fd, &st) == 0 && st.st_size >= n && ::ftruncate(fd, st.st_size - n) != 0) {
+      err = errno;
+      return false;
     }
   }
-  return ENOSPC;
-}
-
-bool write_all(int fd, std::string_view text) {
-  const int err = append(fd, text);
-  errno = err;
-  return err == 0;
+  err = ENOSPC;
+  return false;
 }
 
 // A file of our own that a run killed between making it and linking it in
@@ -125,39 +127,51 @@ void remove_leftovers(const std::filesystem::path& record) {
   }
 }
 
-// Links `fd` under `path`; false with errno when it cannot.
-bool link_in_place(int fd, const std::string& path) {
+// Links `fd` under `path`; false with the system's error number in `err`.
+bool link_in_place(int fd, const std::string& path, int& err) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-         errno == EEXIST;  // another program made it first: its header is there
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  err = errno;
+  return err == EEXIST;  // another program made it first: its header is there
+}
+
+// The header, whole, on the disk; false with `err`.
+bool write_header(int fd, int& err) {
+  if (!append_whole(fd, kHeader, err)) return false;
+  if (::fsync(fd) == 0) return true;
+  err = errno;
+  return false;
 }
 
 // A missing file appears whole, header included, or not at all: the header
 // goes into a file of our own that is then linked under the record's name.
 // The file has no name until then (O_TMPFILE), so a run killed on the way
 // leaves nothing; where the file system cannot do that, it is named
-// NAME.new-PID for the moment.
-bool create_with_header(const std::string& path) {
+// NAME.new-PID for the moment. False with `err`.
+bool create_with_header(const std::string& path, int& err) {
   const auto folder = std::filesystem::path(path).parent_path();
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (fd >= 0) {
-    bool ok = write_all(fd, kHeader) && ::fsync(fd) == 0 && link_in_place(fd, path);
-    int err = errno;
+    const bool ok = write_header(fd, err) && link_in_place(fd, path, err);
     ::close(fd);
-    errno = err;
     if (ok || err != ENOENT) return ok;  // ENOENT: no /proc to link through
   } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    err = errno;
     return false;
   }
   std::string tmp = path + ".new-" + std::to_string(::getpid());
   fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  bool ok = write_all(fd, kHeader) && ::fsync(fd) == 0;
+  if (fd < 0) {
+    err = errno;
+    return false;
+  }
+  bool ok = write_header(fd, err);
   ::close(fd);
-  ok = ok && (::link(tmp.c_str(), path.c_str()) == 0 || errno == EEXIST);
-  int err = errno;
+  if (ok && ::link(tmp.c_str(), path.c_str()) != 0 && errno != EEXIST) {
+    err = errno;
+    ok = false;
+  }
   ::unlink(tmp.c_str());
-  errno = err;
   return ok;
 }
 
@@ -170,28 +184,38 @@ bool open_file() {
   if (!folder.empty() && std::filesystem::create_directories(folder, ec))
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace, ec);
-  if (ec) return give_up(ec.message()), false;
+  if (ec) {
+    give_up(ec.message());
+    return false;
+  }
   remove_leftovers(g.path);
   // Without O_NONBLOCK a FIFO would wait here for a reader.
   const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
   g.fd = ::open(g.path.c_str(), flags);
+  int err = 0;
   if (g.fd < 0 && errno == ENOENT) {
-    if (!create_with_header(g.path)) return cannot_write(errno);
+    if (!create_with_header(g.path, err)) return cannot_write(err);
     g.fd = ::open(g.path.c_str(), flags);
   }
+  std::string why;
   // ENXIO: a FIFO that no program reads.
-  if (g.fd < 0)
-    return give_up(errno == ENXIO ? _("not a regular file") : std::strerror(errno)), false;
   struct stat st {};
-  if (::fstat(g.fd, &st) != 0 || (!S_ISREG(st.st_mode) && !is_null_or_full(st)))
-    return give_up(_("not a regular file")), false;
+  if (g.fd < 0)
+    why = errno == ENXIO ? _("not a regular file") : std::strerror(errno);
+  else if (::fstat(g.fd, &st) != 0 || (!S_ISREG(st.st_mode) && !is_null_or_full(st)))
+    why = _("not a regular file");
+  else
+    may_append(g.path, why);
+  if (!why.empty()) {
+    give_up(why);
+    return false;
+  }
   ::fcntl(g.fd, F_SETFL, ::fcntl(g.fd, F_GETFL) & ~O_NONBLOCK);
   g.dev = st.st_dev;
   g.ino = st.st_ino;
-  if (std::string why = not_a_record(g.path); !why.empty()) return give_up(why), false;
   // A file emptied by hand gets its header again; a line cut short by a
   // crash is ended, so that it does not swallow the next one.
-  if (st.st_size == 0 && !write_all(g.fd, kHeader)) return cannot_write(errno);
+  if (st.st_size == 0 && !append_whole(g.fd, kHeader, err)) return cannot_write(err);
   if (st.st_size > 0) {
     char last = '\n';
     int rd = ::open(g.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -199,7 +223,7 @@ bool open_file() {
       if (::pread(rd, &last, 1, st.st_size - 1) != 1) last = '\n';
       ::close(rd);
     }
-    if (last != '\n' && !write_all(g.fd, "\n")) return cannot_write(errno);
+    if (last != '\n' && !append_whole(g.fd, "\n", err)) return cannot_write(err);
   }
   return true;
 }
@@ -264,9 +288,9 @@ void start(Where where, const std::string& child, const std::string& path, bool 
 
 }  // namespace
 
-std::string not_a_record(const std::string& path) {
+bool may_append(const std::string& path, std::string& error) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return {};
+  if (fd < 0) return true;
   char first[kFormatLine.size() + 1];
   ssize_t n = 0;
   struct stat st {};
@@ -275,9 +299,10 @@ std::string not_a_record(const std::string& path) {
   // An empty file is a record emptied by hand: it gets its header again.
   if (n <= 0 ||
       std::string_view(first, static_cast<std::size_t>(n)) == std::string(kFormatLine) + "\n")
-    return {};
-  return message(_("%s is not a record of answers (its first line is not \"%s\")"),
-                 printable(path).c_str(), std::string(kFormatLine).c_str());
+    return true;
+  error = message(_("%s is not a record of answers (its first line is not \"%s\")"),
+                  printable(path).c_str(), std::string(kFormatLine).c_str());
+  return false;
 }
 
 void keep_in_file(const std::string& child, const std::string& path, bool program_time) {
@@ -320,7 +345,7 @@ std::string login_name() {
   const passwd* pw = ::getpwuid(::geteuid());
   if (pw != nullptr && pw->pw_name != nullptr && pw->pw_name[0] != '\0') return pw->pw_name;
   const char* user = std::getenv("USER");
-  if (user != nullptr && check_child_name(user).empty()) return user;
+  if (std::string why; user != nullptr && valid_child_name(user, why)) return user;
   return "child";
 }
 
@@ -353,7 +378,7 @@ void answer_judged(Moment now, const Judged& j) {
   if (g.where != Where::kFile) return;
   follow_the_name();
   if (!open_file()) return;
-  if (int err = append(g.fd, line); err != 0) {
+  if (int err = 0; !append_whole(g.fd, line, err)) {
     // The open file is kept: a full disk may have room again. Any other
     // fault, too, is tried again at the next answer, after one warning.
     if (!g.write_failing) warn(retry_warning(), std::strerror(err));

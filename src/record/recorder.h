@@ -22,9 +22,9 @@ using Moment = std::int64_t;
 // the date and time are the moment's own (day 0 is 1980-01-01), as in a
 // headless run; else the wall clock's.
 void keep_in_file(const std::string& child, const std::string& path, bool program_time);
-// Why the existing file `path` must not be appended to, or empty: its first
-// line is not the record's (an empty or missing file may become one).
-std::string not_a_record(const std::string& path);
+// Whether the record may be appended to `path`: false with `error` when its
+// first line is not the record's (an empty or missing file may become one).
+bool may_append(const std::string& path, std::string& error);
 // In a browser page: hands each line to the page, which keeps it.
 void keep_in_page(const std::string& child);
 // Nothing is kept (the default).

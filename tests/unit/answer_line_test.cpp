@@ -83,9 +83,14 @@ TEST(AnswerLine, ChildNamesBecomeReadableFileNamesInTheirFolder) {
   // Earlier versions' names, still looked for.
   EXPECT_EQ(legacy_file_name_for("דנה"), "%D7%93%D7%A0%D7%94.tsv");
   EXPECT_EQ(legacy_file_name_for("Dana_2-b"), "Dana_2-b.tsv");
-  EXPECT_EQ(check_child_name(""), "a child's name cannot be empty");
-  EXPECT_EQ(check_child_name(std::string(64, 'a')), "");
-  EXPECT_NE(check_child_name(std::string(65, 'a')), "");
+  std::string why;
+  EXPECT_FALSE(valid_child_name("", why));
+  EXPECT_EQ(why, "a child's name cannot be empty");
+  why.clear();
+  EXPECT_TRUE(valid_child_name(std::string(64, 'a'), why));
+  EXPECT_EQ(why, "");
+  EXPECT_FALSE(valid_child_name(std::string(65, 'a'), why));
+  EXPECT_EQ(why, "a child's name is at most 64 bytes");
 }
 
 TEST(AnswerLine, LinesAreReadBackOrRefusedWhole) {
