@@ -28,12 +28,6 @@ std::string find_data_folder(const std::string& given, const std::vector<DataPla
 std::string first_readable_folder(const std::vector<DataPlace>& places,
                                   std::vector<std::string>& tried);
 
-// The places where this executable looks: each executable defines them
-// (src/data_places.cpp), the build tree's program and the installed one.
-std::vector<DataPlace> data_places();
-// And those of the compiled message catalogues (LOCALE/he/LC_MESSAGES/kalvo.mo).
-std::vector<DataPlace> locale_places();
-
 // The message for a run that found no data folder.
 std::string no_data_folder_message(const std::vector<std::string>& tried);
 

@@ -6,7 +6,7 @@
 // looks beside itself (so that a moved prefix still works) and at the prefix
 // it was configured for, and holds no path of any build tree. The same for
 // the message catalogues.
-#include "host/data_folder.h"
+#include "launcher/data_places.h"
 
 std::vector<platform::DataPlace> platform::data_places() {
 #if defined(KALVO_SOURCE_DATA_DIR)

@@ -17,6 +17,7 @@
 #include "host/printable.h"
 #include "host/stop_signals.h"
 #include "launcher/command_line.h"
+#include "launcher/data_places.h"
 #include "launcher/keyscript.h"
 #include "launcher/output_clash.h"
 #include "launcher/script_player.h"

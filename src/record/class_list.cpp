@@ -89,7 +89,13 @@ bool read_class_list(const std::string& path, std::vector<std::string>& names,
                      std::vector<std::string>& notes, std::string& error) {
   names.clear();
   std::string text;
-  if (!read_whole(path, text, error)) return false;
+  return read_whole(path, text, error) && parse_class_list(text, path, names, notes, error);
+}
+
+bool parse_class_list(std::string_view text, const std::string& path,
+                      std::vector<std::string>& names, std::vector<std::string>& notes,
+                      std::string& error) {
+  names.clear();
   std::string_view rest = text;
   if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
   std::set<std::string_view> seen;
