@@ -17,6 +17,8 @@ inline constexpr std::string_view kHeader =
     "# kalvo answers, format 1\n"
     "date\ttime\tchild\tactivity\titem\texercise\texpected\ttyped\tresult\tseconds\n";
 inline constexpr std::string_view kFormatLine = "# kalvo answers, format 1";
+// What every format's first line starts with: a later format begins so too.
+inline constexpr std::string_view kFormatPrefix = "# kalvo answers, format ";
 inline constexpr std::string_view kColumnsLine =
     "date\ttime\tchild\tactivity\titem\texercise\texpected\ttyped\tresult\tseconds";
 
