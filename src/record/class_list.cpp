@@ -14,10 +14,10 @@
 #include <set>
 #include <string_view>
 
+#include "host/home_folder.h"
 #include "host/messages.h"
 #include "host/printable.h"
 #include "record/file_name.h"
-#include "record/recorder.h"
 
 namespace platform {
 namespace {
@@ -124,8 +124,7 @@ bool parse_class_list(std::string_view text, const std::string& path,
 }
 
 std::string find_class_list() {
-  std::vector<std::string> folders = {
-      xdg_folder("XDG_CONFIG_HOME", record::home_folder() + "/.config")};
+  std::vector<std::string> folders = {xdg_folder("XDG_CONFIG_HOME", home_folder() + "/.config")};
   const char* listed = std::getenv("XDG_CONFIG_DIRS");
   std::string dirs = listed != nullptr && listed[0] != '\0' ? listed : "/etc/xdg";
   // XDG_CONFIG_DIRS is a list; its relative entries are ignored.

@@ -16,6 +16,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "host/home_folder.h"
 #include "host/host_file.h"
 #include "host/messages.h"
 #include "host/printable.h"
@@ -330,15 +331,6 @@ std::string state_folder() {
   // The XDG base directory rules want an absolute path; a relative one is ignored.
   if (state != nullptr && state[0] == '/') return std::string(state) + "/kalvo";
   return home_folder() + "/.local/state/kalvo";
-}
-
-std::string home_folder() {
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] == '\0') {
-    const passwd* pw = ::getpwuid(::geteuid());
-    home = pw != nullptr ? pw->pw_dir : "/";
-  }
-  return home;
 }
 
 std::string login_name() {

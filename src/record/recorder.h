@@ -35,8 +35,6 @@ void keep_by_default(const std::string& child);
 
 // The folder of the records: $XDG_STATE_HOME/kalvo, else ~/.local/state/kalvo.
 std::string state_folder();
-// $HOME, else the home the user database names.
-std::string home_folder();
 // The login name, for a run without --child ("child" if none is known).
 std::string login_name();
 
