@@ -35,29 +35,34 @@ bool ByMenu::operator()(const std::string& a, const std::string& b) const {
   return ra != rb ? ra < rb : a < b;
 }
 
-// Each slot: 56 bits of the line's digest and, in the low byte, the file
-// (mod 255, plus 1) it first came in, so that a line that one file holds
-// twice (the same exercise answered alike twice in one second) counts twice.
-bool LineSet::seen_before(std::string_view line, unsigned file) {
+// Each slot: the line's digest (0 marks a free slot, so a digest of 0 is
+// kept as 1) and, beside it, the number of the file it first came in, so
+// that a line that one file holds twice (the same exercise answered alike
+// twice in one second) counts twice, and a line of an earlier file once,
+// however many files come between.
+bool LineSet::seen_before(std::string_view line, std::uint32_t file) {
   if (4 * (used_ + 1) > 3 * slots_.size()) {
-    std::vector<std::uint64_t> old(slots_.size() < 1024 ? 1024 : 2 * slots_.size());
+    std::vector<Slot> old(slots_.size() < 1024 ? 1024 : 2 * slots_.size());
     old.swap(slots_);
-    for (std::uint64_t s : old)
-      if (s != 0)
-        for (std::size_t i = (s >> 8) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1))
-          if (slots_[i] == 0) {
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& s : old)
+      if (s.digest != 0)
+        for (std::size_t i = s.digest & mask;; i = (i + 1) & mask)
+          if (slots_[i].digest == 0) {
             slots_[i] = s;
             break;
           }
   }
-  const std::uint64_t key = digest(line) & ~0xFFull, tag = file % 255 + 1;
-  for (std::size_t i = (key >> 8) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
-    if (slots_[i] == 0) {
-      slots_[i] = key | tag;
+  const std::size_t mask = slots_.size() - 1;
+  std::uint64_t key = digest(line);
+  if (key == 0) key = 1;
+  for (std::size_t i = key & mask;; i = (i + 1) & mask) {
+    if (slots_[i].digest == 0) {
+      slots_[i] = {key, file};
       ++used_;
       return false;
     }
-    if ((slots_[i] & ~0xFFull) == key) return (slots_[i] & 0xFF) != tag;
+    if (slots_[i].digest == key) return slots_[i].file != file;
   }
 }
 

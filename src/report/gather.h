@@ -63,15 +63,22 @@ struct Gathered {
   std::vector<std::string> warnings;  // the files skipped, and why (the name as given)
 };
 
-// A set of line digests, 8 bytes a slot: which lines an earlier file held.
+// A set of line digests, 12 bytes a slot: which lines an earlier file held.
 class LineSet {
  public:
   // Whether the line came in a file before `file`; adds it when new.
-  bool seen_before(std::string_view line, unsigned file);
-  std::size_t bytes() const { return slots_.size() * sizeof(std::uint64_t); }
+  bool seen_before(std::string_view line, std::uint32_t file);
+  std::size_t bytes() const { return slots_.size() * sizeof(Slot); }
 
  private:
-  std::vector<std::uint64_t> slots_;
+#pragma pack(push, 4)
+  struct Slot {
+    std::uint64_t digest;
+    std::uint32_t file;
+  };
+#pragma pack(pop)
+  static_assert(sizeof(Slot) == 12);
+  std::vector<Slot> slots_;
   std::size_t used_ = 0;
 };
 
@@ -104,7 +111,7 @@ class Reader {
   bool dedupe_;
   Gathered g_;
   LineSet lines_;
-  unsigned file_ = 0;
+  std::uint32_t file_ = 0;
   std::string name_, partial_, why_;
   State state_ = State::kStart;
   bool overlong_ = false;

@@ -128,4 +128,37 @@ TEST(AnswerLine, LinesAreReadBackOrRefusedWhole) {
   for (const char* r : refused) EXPECT_FALSE(parse_line(r)) << r;
 }
 
+// hostile.tsv: lines the recorder never writes, dated 2026-12-02 (a raw NUL,
+// ESC, DEL, CR or other control byte in a field; seconds written " 5", "+5",
+// "-0", ".5", "4.", "1e2", "0x10", "1e-400", "86400", in other digits or with
+// a comma; lines cut short anywhere, one field too many), between the lines
+// it may write, dated 2026-12-01 (escaped controls, bytes that are not
+// UTF-8, a day's seconds, a score). The page's module reads the same file
+// (tests/web/hostile_test.js).
+TEST(AnswerLine, OnlyLinesAsTheRecorderWritesThemAreRead) {
+  std::ifstream in(std::string(KALVO_TEST_FIXTURES) + "/record/hostile.tsv", std::ios::binary);
+  std::string line;
+  int good = 0, damaged = 0;
+  for (int n = 0; std::getline(in, line); ++n) {
+    if (n < 2) continue;  // the header
+    if (line.ends_with('\r')) line.pop_back();
+    const bool written = line.starts_with("2026-12-01");
+    EXPECT_EQ(parse_line(line).has_value(), written) << n + 1 << ": " << line;
+    ++(written ? good : damaged);
+  }
+  EXPECT_EQ(good, 10);
+  EXPECT_EQ(damaged, 37);
+}
+
+// What the recorder writes it reads back: a question left for over a day
+// is written as a day, and no time is written below 0.
+TEST(AnswerLine, SecondsAreWrittenAsTheyAreRead) {
+  for (double s : {0.0, 0.04, 4.05, 59.95, 86399.96, 86400.0, 90000.0, -0.01, -3.0}) {
+    Answer a{"2026-12-20", "16:02:11", "dana", "addition-practice", "up-to-9", "4+4=", "8",
+             "8",          "right",    s};
+    std::string line = format_line(a);
+    EXPECT_TRUE(parse_line(line.substr(0, line.size() - 1))) << line;
+  }
+}
+
 }  // namespace
