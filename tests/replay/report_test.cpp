@@ -369,7 +369,8 @@ TEST(Report, WithoutFilesReadsTheStateFolder) {
   std::filesystem::create_directories(state + "/kalvo");
   std::filesystem::copy_file(kFixtures + "class-a.tsv", state + "/kalvo/a.tsv");
   std::filesystem::copy_file(kFixtures + "class-b.tsv", state + "/kalvo/b.tsv");
-  replay::Run run = report({"--lang", "en"}, {{"XDG_STATE_HOME", state}, {"KALVO_TODAY", kReportDay}});
+  replay::Run run =
+      report({"--lang", "en"}, {{"XDG_STATE_HOME", state}, {"KALVO_TODAY", kReportDay}});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, replay::read_file(kFixtures + "report.txt"));
 }
