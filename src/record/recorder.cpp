@@ -278,15 +278,18 @@ void stamp(Moment t, std::string& date, std::string& time) {
   time = time_text(tm);
 }
 
-// The child's file in `folder`. A record kept under the name earlier
-// versions gave it goes on in that file, so no child gets a second one.
+// The child's file in `folder`, named by the name as the record keeps it
+// (canonical_name()). A record kept under a name earlier versions gave it
+// (every byte but ASCII letters and digits escaped, or the name as it was
+// typed, marks and all) goes on in that file, so no child gets a second one.
 [[maybe_unused]] std::string record_file_in(const std::string& folder, const std::string& child) {
-  std::string path = folder + "/" + file_name_for(child);
-  std::string legacy = folder + "/" + legacy_file_name_for(child);
+  const std::string name = canonical_name(child);
+  const std::string path = folder + "/" + file_name_for(name);
   struct stat st {};
-  if (legacy != path && ::lstat(path.c_str(), &st) != 0 && errno == ENOENT &&
-      ::lstat(legacy.c_str(), &st) == 0)
-    return legacy;
+  if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) return path;
+  for (const std::string& earlier :
+       {file_name_for(child), legacy_file_name_for(name), legacy_file_name_for(child)})
+    if (::lstat((folder + "/" + earlier).c_str(), &st) == 0) return folder + "/" + earlier;
   return path;
 }
 
@@ -294,7 +297,7 @@ void start(Where where, const std::string& child, const std::string& path, bool 
   close_file();
   g = State{};
   g.where = where;
-  g.child = escape(child);
+  g.child = escape(canonical_name(child));
   g.path = path;
   g.program_time = program_time;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "record/answer_line.h"
+#include "record/file_name.h"
 #include "report/words.h"
 
 namespace report {
@@ -66,8 +67,18 @@ bool LineSet::seen_before(std::string_view line, std::uint32_t file) {
   }
 }
 
+// A child is one however the name was typed: by the name as the record
+// keeps it. Names are few, so each is made canonical once.
+const std::string& Reader::name_of(const std::string& child) {
+  auto [it, added] = names_.try_emplace(child);
+  if (added) it->second = platform::record::canonical_name(child);
+  return it->second;
+}
+
 Reader::Reader(std::optional<std::string> child, Period period, int files)
-    : child_(child ? std::optional(platform::record::escape(*child)) : std::nullopt),
+    : child_(child
+                 ? std::optional(platform::record::escape(platform::record::canonical_name(*child)))
+                 : std::nullopt),
       period_(period),
       dedupe_(files > 1) {}
 
@@ -147,10 +158,11 @@ void Reader::answer(std::string_view text) {
     return;
   }
   ++g_.lines;
-  if (child_ && a->child != *child_) return;
+  const std::string& name = name_of(a->child);
+  if (child_ && name != *child_) return;
   long day = *day_number(a->date);  // parse_line keeps real dates only
   if (day > period_.last) return;
-  ChildTally& c = g_.children[a->child];
+  ChildTally& c = g_.children[name];
   ActivityTally& act = c.activities[a->activity];
   c.last_day = std::max(c.last_day, day);
   act.last_day = std::max(act.last_day, day);

@@ -105,12 +105,14 @@ class Reader {
   void line(std::string_view text);
   void overlong();
   void answer(std::string_view text);
+  const std::string& name_of(const std::string& child);
 
   std::optional<std::string> child_;
   Period period_;
   bool dedupe_;
   Gathered g_;
   LineSet lines_;
+  std::map<std::string, std::string> names_;  // a child's name -> canonical_name() of it
   std::uint32_t file_ = 0;
   std::string name_, partial_, why_;
   State state_ = State::kStart;

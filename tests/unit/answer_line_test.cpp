@@ -162,3 +162,41 @@ TEST(AnswerLine, SecondsAreWrittenAsTheyAreRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names drawn alike are one child: a dagesh typed before its vowel or
+// after it, or as one character with its letter; a direction mark or a
+// joiner in a name, or around it. A name already so stays as it is, and so
+// keeps its file.
+TEST(ChildName, NamesDrawnAlikeAreOne) {
+  const std::string dana = "\u05D3\u05B8\u05BC\u05E0\u05B8\u05D4";  // NFC: qamats, then dagesh
+  const std::string plain = "\u05D3\u05E0\u05D4";
+  struct Case {
+    std::string typed, kept;
+  };
+  const Case cases[] = {
+      {dana, dana},
+      {"\u05D3\u05BC\u05B8\u05E0\u05B8\u05D4", dana},  // dagesh, then qamats
+      {"\uFB33\u05B8\u05E0\u05B8\u05D4", dana},        // dalet with dagesh
+      {plain, plain},
+      {plain + "\u200F", plain},                        // RLM
+      {"\u05D3\u200D\u05E0\u05D4", plain},              // ZWJ
+      {"\u200E\u05D3\u200C\u05E0\u05D4\u2069", plain},  // LRM, ZWNJ, PDI
+      {"\uFEFFDana\u00AD", "Dana"},                     // BOM, soft hyphen
+      {"Dana Cohen", "Dana Cohen"},
+      {"Ame\u0301lie", "Am\u00E9lie"},
+      {"\xFF\xFE", "\xFF\xFE"},  // no UTF-8: as it is
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(canonical_name(c.typed), c.kept) << c.typed;
+    if (c.typed == c.kept) {
+      EXPECT_EQ(file_name_for(canonical_name(c.typed)), file_name_for(c.typed));
+    }
+  }
+  std::string why;
+  EXPECT_FALSE(valid_child_name("\u200F\u200E", why));  // nothing left of it
+  EXPECT_EQ(why, "a child's name cannot be empty");
+}
+
+}  // namespace

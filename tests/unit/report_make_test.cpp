@@ -6,6 +6,7 @@
 // back from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -142,6 +143,33 @@ TEST(ReportMake, NoCellOfTheSpreadsheetIsAFormula) {
         << c.name << "\n"
         << csv;
   }
+}
+
+// Names drawn alike, typed apart (a dagesh before or after its vowel, as
+// one character with its letter, a direction mark or a joiner), are one
+// child's, in every file, and one child's answers when one is asked for.
+TEST(ReportMake, NamesDrawnAlikeAreOneChild) {
+  std::string record(platform::record::kHeader);
+  for (const char* name :
+       {"\u05D3\u05BC\u05B8\u05E0\u05B8\u05D4", "\u05D3\u05B8\u05BC\u05E0\u05B8\u05D4",
+        "\uFB33\u05B8\u05E0\u05B8\u05D4", "\u05D3\u05E0\u05D4", "\u05D3\u05E0\u05D4\u200F",
+        "\u05D3\u200D\u05E0\u05D4"})
+    record += std::string("2026-12-20\t16:02:11\t") + name +
+              "\taddition-practice\tup-to-9\t4+4=\t8\t8\tright\t3.0\n";
+  const std::string csv = report_of({record}, Format::kCsv);
+  EXPECT_NE(csv.find("\r\n\u05D3\u05B8\u05BC\u05E0\u05B8\u05D4,,3,100,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\r\n\u05D3\u05E0\u05D4,,3,100,"), std::string::npos) << csv;
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4)
+      << csv;  // two lines of heads, two children
+  Report r;
+  Options o;
+  o.child = "\u200F\u05D3\u05E0\u05D4";
+  std::string error;
+  ASSERT_TRUE(r.start(o, 1, error));
+  r.begin("f.tsv");
+  r.feed(record);
+  r.end();
+  EXPECT_NE(r.output(Format::kCsv).find("\u05D3\u05E0\u05D4,,3,100,"), std::string::npos);
 }
 
 // Lines the recorder never writes are damaged, counted and skipped, and
