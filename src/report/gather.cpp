@@ -36,34 +36,42 @@ bool ByMenu::operator()(const std::string& a, const std::string& b) const {
   return ra != rb ? ra < rb : a < b;
 }
 
-// Each slot: the line's digest (0 marks a free slot, so a digest of 0 is
-// kept as 1) and, beside it, the number of the file it first came in, so
-// that a line that one file holds twice (the same exercise answered alike
-// twice in one second) counts twice, and a line of an earlier file once,
-// however many files come between.
-bool LineSet::seen_before(std::string_view line, std::uint32_t file) {
+// Each slot: 56 bits of the line's digest and, in the low byte, a tag:
+// the current file's number when the line first came in it, so that a line
+// that one file holds twice (the same exercise answered alike twice in one
+// second) counts twice, and a line of an earlier file counts once. The
+// files are numbered 2 to 255 in turn; before a number comes round again
+// every tag is made 1 (an earlier file's), so that however many files are
+// read no earlier file's line is taken for the current file's.
+void LineSet::next_file() {
+  if (++file_ <= 0xFF) return;
+  for (std::uint64_t& s : slots_)
+    if (s != 0) s = (s & ~0xFFull) | 1;
+  file_ = 2;
+}
+
+bool LineSet::seen_before(std::string_view line) {
   if (4 * (used_ + 1) > 3 * slots_.size()) {
-    std::vector<Slot> old(slots_.size() < 1024 ? 1024 : 2 * slots_.size());
+    std::vector<std::uint64_t> old(slots_.size() < 1024 ? 1024 : 2 * slots_.size());
     old.swap(slots_);
     const std::size_t mask = slots_.size() - 1;
-    for (const Slot& s : old)
-      if (s.digest != 0)
-        for (std::size_t i = s.digest & mask;; i = (i + 1) & mask)
-          if (slots_[i].digest == 0) {
+    for (std::uint64_t s : old)
+      if (s != 0)
+        for (std::size_t i = (s >> 8) & mask;; i = (i + 1) & mask)
+          if (slots_[i] == 0) {
             slots_[i] = s;
             break;
           }
   }
   const std::size_t mask = slots_.size() - 1;
-  std::uint64_t key = digest(line);
-  if (key == 0) key = 1;
-  for (std::size_t i = key & mask;; i = (i + 1) & mask) {
-    if (slots_[i].digest == 0) {
-      slots_[i] = {key, file};
+  const std::uint64_t key = digest(line) & ~0xFFull;
+  for (std::size_t i = (key >> 8) & mask;; i = (i + 1) & mask) {
+    if (slots_[i] == 0) {
+      slots_[i] = key | file_;
       ++used_;
       return false;
     }
-    if (slots_[i].digest == key) return slots_[i].file != file;
+    if ((slots_[i] & ~0xFFull) == key) return (slots_[i] & 0xFF) != file_;
   }
 }
 
@@ -88,7 +96,7 @@ void Reader::begin(std::string name) {
   why_.clear();
   state_ = State::kStart;
   overlong_ = false;
-  ++file_;
+  lines_.next_file();
 }
 
 void Reader::feed(std::string_view bytes) {
@@ -153,7 +161,7 @@ void Reader::answer(std::string_view text) {
     ++g_.damaged;
     return;
   }
-  if (dedupe_ && lines_.seen_before(text, file_)) {
+  if (dedupe_ && lines_.seen_before(text)) {
     ++g_.repeated;
     return;
   }

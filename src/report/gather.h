@@ -63,23 +63,19 @@ struct Gathered {
   std::vector<std::string> warnings;  // the files skipped, and why (the name as given)
 };
 
-// A set of line digests, 12 bytes a slot: which lines an earlier file held.
+// A set of line digests, 8 bytes a slot: which lines an earlier file held.
 class LineSet {
  public:
-  // Whether the line came in a file before `file`; adds it when new.
-  bool seen_before(std::string_view line, std::uint32_t file);
-  std::size_t bytes() const { return slots_.size() * sizeof(Slot); }
+  // The lines that come next are another file's.
+  void next_file();
+  // Whether the line came in an earlier file; adds it when new.
+  bool seen_before(std::string_view line);
+  std::size_t bytes() const { return slots_.size() * sizeof(std::uint64_t); }
 
  private:
-#pragma pack(push, 4)
-  struct Slot {
-    std::uint64_t digest;
-    std::uint32_t file;
-  };
-#pragma pack(pop)
-  static_assert(sizeof(Slot) == 12);
-  std::vector<Slot> slots_;
+  std::vector<std::uint64_t> slots_;
   std::size_t used_ = 0;
+  std::uint64_t file_ = 1;  // the tag of the current file's lines, 2 to 255
 };
 
 class Reader {
@@ -113,7 +109,6 @@ class Reader {
   Gathered g_;
   LineSet lines_;
   std::map<std::string, std::string> names_;  // a child's name -> canonical_name() of it
-  std::uint32_t file_ = 0;
   std::string name_, partial_, why_;
   State state_ = State::kStart;
   bool overlong_ = false;

@@ -474,20 +474,25 @@ namespace {
 // text, isolated.
 TEST(Report, OverridesInARecordAreEscapedOnTheTerminal) {
   std::string dir = replay::make_temp_dir();
-  // The second line, with a raw Escape, is none the recorder writes.
+  // The third line, with a raw Escape, is none the recorder writes; an
+  // override is no part of a name.
   std::ofstream(dir + "/odd.tsv") << "# kalvo answers, format 1\n"
                                      "2026-12-20\t10:00:00\t\u202Eanad\taddition-practice\tup-to-"
+                                     "9\t1+1=\t2\t3\twrong\t1.0\n"
+                                     "2026-12-20\t10:00:00\tno\u2028a\taddition-practice\tup-to-"
                                      "9\t1+1=\t2\t3\twrong\t1.0\n"
                                      "2026-12-20\t10:00:00\tdana\taddition-practice\tup-to-"
                                      "9\t1+1=\x1b[31m\t2\t3\twrong\t1.0\n";
   replay::Run run = report({"--lang", "en", dir + "/odd.tsv"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_NE(run.out.find("\\u202Eanad"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("1 answer; 1 damaged line skipped"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\nanad\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("202E"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("no\\u2028a"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("2 answers; 1 damaged line skipped"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
   replay::Run page = report({"--lang", "en", "--html", dir + "/odd.html", dir + "/odd.tsv"});
   EXPECT_EQ(page.exit_code, 0) << page.err;
-  EXPECT_NE(replay::read_file(dir + "/odd.html").find("<bdi>\u202Eanad</bdi>"), std::string::npos);
+  EXPECT_NE(replay::read_file(dir + "/odd.html").find("<bdi>anad</bdi>"), std::string::npos);
 }
 
 // The program's own messages in the locale's language, from its catalogue.
