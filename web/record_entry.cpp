@@ -57,8 +57,10 @@ EMSCRIPTEN_KEEPALIVE const char* kalvo_record_name_fault(const char* child, int 
 
 // The class list of a text: its names, or why and at which line it is refused.
 EMSCRIPTEN_KEEPALIVE platform::ClassListText* kalvo_class_list_read(const char* text, int size) {
-  return std::make_unique<platform::ClassListText>(platform::parse_class_list(bytes_of(text, size)))
-      .release();
+  auto list = std::make_unique<platform::ClassListText>();
+  std::string why;  // the page words the fault itself
+  platform::parse_class_list(bytes_of(text, size), *list, why);
+  return list.release();
 }
 EMSCRIPTEN_KEEPALIVE const char* kalvo_class_list_fault(const platform::ClassListText* list) {
   return fault_name(list->fault);

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The KALVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The report of the record of answers for the page's corner: the same code
-// and rules as `kalvo --report` (report/make.h), built into a small module
-// of its own that the page loads when the corner opens, beside the program.
-// The page hands each record over in pieces it has put on the module's heap
-// (a record may be any size; nothing goes through the stack), then asks for
-// the report.
+// The report of the record of answers for the page's grown-ups' corner:
+// the same code and rules as `kalvo --report` (report/make.h), built into a
+// small module of its own that the page loads when the corner opens, beside
+// the program. The page hands each record over in pieces it has put on the
+// module's heap (a record may be any size; nothing goes through the stack),
+// then asks for the report.
 #include <emscripten.h>
 
 #include <string>
@@ -87,7 +87,7 @@ EMSCRIPTEN_KEEPALIVE void kalvo_report_file(Session* s, const char* name) {
   s->open = true;
 }
 
-// The next `size` bytes of the file's UTF-8 text.
+// The next `size` bytes of the file, as they are in it.
 EMSCRIPTEN_KEEPALIVE void kalvo_report_chunk(Session* s, const char* bytes, int size) {
   if (s->open && s->report.wants_more())
     s->report.feed(std::string_view(bytes, static_cast<std::size_t>(size)));

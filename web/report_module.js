@@ -100,7 +100,7 @@ function run(m, files, options) {
       const bytes = bytesOf(file);
       for (let from = 0; from < bytes.length; from += piece) {
         const part = bytes.subarray(from, Math.min(from + piece, bytes.length));
-        m.HEAPU8.set(part, buffer); // the heap's view is taken anew: memory may have grown
+        m.HEAPU8.set(part, buffer); // the heap's view taken anew: memory may have grown
         m._kalvo_report_chunk(session, buffer, part.length);
       }
     }

@@ -69,16 +69,11 @@ bool read_class_list(const std::string& path, std::vector<std::string>& names,
                      std::vector<std::string>& notes, std::string& error) {
   names.clear();
   std::string text;
-  return read_whole(path, text, error) && parse_class_list(text, path, names, notes, error);
-}
-
-bool parse_class_list(std::string_view text, const std::string& path,
-                      std::vector<std::string>& names, std::vector<std::string>& notes,
-                      std::string& error) {
-  names.clear();
-  ClassListText list = parse_class_list(text);
-  if (list.fault != ClassListFault::none) {
-    error = message(_("the class list %s, line %d: %s"), path.c_str(), list.line, list.why.c_str());
+  if (!read_whole(path, text, error)) return false;
+  ClassListText list;
+  std::string why;
+  if (!parse_class_list(text, list, why)) {
+    error = message(_("the class list %s, line %d: %s"), path.c_str(), list.line, why.c_str());
     return false;
   }
   for (const ClassListText::Again& again : list.again)

@@ -28,33 +28,35 @@ bool has_control(std::string_view s) {
   return false;
 }
 
-ClassListText refused(ClassListFault fault, int line, std::string why) {
-  ClassListText list;
+bool refused(ClassListText& list, ClassListFault fault, int line, std::string why,
+             std::string& error) {
+  list = ClassListText{};
   list.fault = fault;
   list.line = line;
-  list.why = std::move(why);
-  return list;
+  error = std::move(why);
+  return false;
 }
 
 }  // namespace
 
-ClassListText parse_class_list(std::string_view rest) {
+bool parse_class_list(std::string_view rest, ClassListText& list, std::string& error) {
+  list = ClassListText{};
   if (rest.size() > kMaxClassListBytes)
-    return refused(ClassListFault::too_long, 0, _("longer than 1 MiB"));
+    return refused(list, ClassListFault::too_long, 0, _("longer than 1 MiB"), error);
   if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
-  ClassListText list;
   std::set<std::string> seen;
   for (int line = 1; !rest.empty(); ++line) {
     std::size_t end = rest.find('\n');
     std::string_view name = trimmed(rest.substr(0, end));
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     if (name.empty()) continue;
-    if (!is_utf8(name)) return refused(ClassListFault::not_utf8, line, _("not UTF-8 text"));
+    if (!is_utf8(name))
+      return refused(list, ClassListFault::not_utf8, line, _("not UTF-8 text"), error);
     if (has_control(name))
-      return refused(ClassListFault::control_character, line,
-                     _("a name cannot hold a control character"));
+      return refused(list, ClassListFault::control_character, line,
+                     _("a name cannot hold a control character"), error);
     if (std::string why; !record::valid_child_name(name, why))
-      return refused(ClassListFault::bad_name, line, _(why.c_str()));
+      return refused(list, ClassListFault::bad_name, line, _(why.c_str()), error);
     // Names drawn alike are one child's, however they were typed.
     std::string kept = record::canonical_name(name);
     if (!seen.insert(kept).second)
@@ -62,7 +64,7 @@ ClassListText parse_class_list(std::string_view rest) {
     else
       list.names.push_back(std::move(kept));
   }
-  return list;
+  return true;
 }
 
 }  // namespace platform

@@ -26,14 +26,15 @@ struct ClassListText {
   };
   std::vector<Again> again;  // a name given again, on a later line
   ClassListFault fault = ClassListFault::none;
-  int line = 0;     // the line refused; 0 for the whole text
-  std::string why;  // the reason, in the messages' language
+  int line = 0;  // the line refused; 0 for the whole text
 };
 
 // UTF-8 text (a byte-order mark at its start and CR before LF are allowed),
 // one name a line, blanks and tabs around a name dropped, blank lines
 // skipped. Each name must be a name --child takes and hold no control
-// character; one that does not refuses the whole list.
-ClassListText parse_class_list(std::string_view text);
+// character; one that does not refuses the whole list: false, with the
+// fault and its line in `list` and the reason, in the messages' language,
+// in `error`.
+bool parse_class_list(std::string_view text, ClassListText& list, std::string& error);
 
 }  // namespace platform
