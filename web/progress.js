@@ -16,6 +16,7 @@ const KalvoProgress = (() => {
   const kHoldMs = 2000;
   const say = (...words) => kalvoWords.say(...words);
   let gathered = [];  // [{ name, text }]: files of other devices
+  let gatherNotes = [];  // what the last gathering said: the files it already had
 
   function storage() {
     try { return window.localStorage; } catch (e) { return null; }
@@ -84,16 +85,20 @@ const KalvoProgress = (() => {
     try {
       const kept = await kalvoStore.records();
       fillChildren(kept.map((r) => r.child));
-      const files = kept.map((r) => ({ name: fileName(r.child), text: r.text })).concat(gathered);
+      // A file the same as another (gathered twice, or this device's own) counts once.
+      const files = kept.map((r) => ({ name: fileName(r.child), text: r.text })).concat(gathered)
+        .filter((f, i, all) => all.findIndex((g) => g.text === f.text) === i);
       const days = $("report-days").value.trim();
       if (days !== "" && !/^[1-9][0-9]*$/.test(days)) throw new Error(say("badDays"));
+      const from = $("report-from").value, to = $("report-to").value;
+      if (from && to && from > to) throw new Error(say("badPeriod"));
       const { output, warnings } = await KalvoReportModule.report(files, {
         format: "html", lang: kalvoWords.lang, from: $("report-from").value || null,
         to: $("report-to").value || null, days: days || null, child: $("report-child").value || null,
         today: today() });
       if (mine !== asked) return;
       frame.srcdoc = output;
-      tell("progress-status", warnings.join(" · "));
+      tell("progress-status", gatherNotes.concat(warnings).join(" · "));
     } catch (e) {
       if (mine === asked) tell("progress-status", say("reportError", e && e.message));
     }
@@ -140,7 +145,14 @@ const KalvoProgress = (() => {
         return null;
       }
     }));
-    gathered = gathered.concat(read.filter((f) => f !== null));
+    // The same file again, by another name or a drop, is gathered once.
+    const again = [];
+    for (const f of read) {
+      if (f === null) continue;
+      if (gathered.some((g) => g.text === f.text)) again.push(f.name);
+      else gathered.push(f);
+    }
+    gatherNotes = again.map((name) => say("gatheredAgain", name));
     showGathered();
     showReport();
   }
@@ -380,6 +392,7 @@ const KalvoProgress = (() => {
     });
     $("gather-clear").addEventListener("click", () => {
       gathered = [];
+      gatherNotes = [];
       showGathered();
       showReport();
     });
