@@ -156,9 +156,9 @@ TEST(HebrewText, LatinOnlyInIsolatesOrAsANameAndGereshNotApostrophe) {
   for (auto* more : {page_words, dist_lines})
     for (Text& t : more()) texts.push_back(std::move(t));
   ASSERT_GT(texts.size(), 150u);
-  // Names: the program's, file formats, the FM chip, the X server.
+  // Names: the program's, DOS, file formats, the FM chip, the X server.
   static const std::regex latin(R"re([A-Za-z][A-Za-z0-9_]*)re");
-  static const std::regex names(R"re(KALVO|kalvo|WAV|UTF|FM|X)re");
+  static const std::regex names(R"re(KALVO|kalvo|DOS|WAV|UTF|FM|X)re");
   static const std::regex option(R"re((^|[\s(\[])(--?[A-Za-z]|/[A-Za-z~.]))re");
   static const std::regex directive(R"re(%(%|[0-9]*(l|ll|z)?[sdu]))re");
   int checked = 0;
