@@ -53,8 +53,9 @@ struct Session {
   }
   void end_file() {
     if (open && !read().end())
-      warnings.push_back(name + ": " +
-                         std::string(report::tr(report::lang_named(lang), read().why())));
+      warnings.push_back(
+          report::format(report::tr(report::lang_named(lang), "%s: %s"), name.c_str(),
+                         std::string(report::tr(report::lang_named(lang), read().why())).c_str()));
     open = false;
   }
 };

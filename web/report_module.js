@@ -22,7 +22,9 @@ const KalvoReportModule = (() => {
       const script = document.createElement("script");
       script.src = "kalvo_report.js";
       script.onload = () => KalvoReport().then(resolve, reject);
-      script.onerror = () => reject(new Error("kalvo_report.js did not load"));
+      // Said in the page's words where it has them.
+      script.onerror = () => reject(new Error(typeof kalvoWords !== "undefined" ? kalvoWords.say("reportLoad")
+                                              : "kalvo_report.js did not load"));
       document.head.appendChild(script);
     });
     loading.catch(() => { loading = null; });  // a later report tries again
