@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The KALVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Hebrew the grown-ups read: the catalogue's messages and report words
-// (po/he.po), the page's words (web/words.js) and the desktop's and the
+// (po/he.po), the page's words (web/words.js, web/from_disk.js) and the desktop's and the
 // store's lines (dist/). In each, a Latin word is only a name (KALVO, WAV,
 // UTF-8, …) or stands in a left-to-right isolate, as every option, switch,
 // path and command does; the isolates pair up; and a Hebrew letter takes a
@@ -93,18 +93,20 @@ std::vector<Text> catalogue() {
   return out;
 }
 
-// The words of the page's Hebrew, from its table's "he: {" to the table's end.
+// The page's Hebrew: its table's words from "he: {" to "en: {", and the
+// Hebrew strings of the page opened from the disk, which has words of its own.
 std::vector<Text> page_words() {
   std::vector<Text> out;
+  static const std::regex word(R"re('((?:[^'\\\n]|\\.)*)')re");
+  auto strings = [&](const std::string& file, const std::string& text) {
+    for (std::sregex_iterator it(text.begin(), text.end(), word), end; it != end; ++it)
+      out.push_back({file, unescape((*it)[1])});
+  };
   const std::string js = read("web/words.js");
-  auto from = js.find("he: {");
-  auto to = js.find("\n    },", from);
-  EXPECT_NE(from, std::string::npos) << "web/words.js has no Hebrew table";
-  if (from == std::string::npos) return out;
-  const std::string table = js.substr(from, to - from);
-  static const std::regex word(R"re('((?:[^'\\]|\\.)*)')re");
-  for (std::sregex_iterator it(table.begin(), table.end(), word), end; it != end; ++it)
-    out.push_back({"web/words.js", unescape((*it)[1])});
+  auto from = js.find("he: {"), to = js.find("en: {", from);
+  EXPECT_NE(to, std::string::npos) << "web/words.js has no Hebrew table";
+  if (to != std::string::npos) strings("web/words.js", js.substr(from, to - from));
+  strings("web/from_disk.js", read("web/from_disk.js"));
   return out;
 }
 

@@ -5,7 +5,7 @@
 // Lays out each Hebrew text the grown-ups read right to left, as a terminal
 // that knows the direction of a line and the page show it: every message and
 // report word of the catalogue (po/he.po, --help line by line) and every
-// Hebrew word of the page (web/words.js), its values filled in with a path
+// Hebrew word of the page (web/words.js, web/from_disk.js), its values filled in with a path
 // and a number. The characters' boxes give the
 // order a reader sees: each left-to-right isolate's text, and any option or
 // path outside one, must be seen in the order written.
@@ -26,7 +26,7 @@ function fail(message) {
 }
 
 // A string of the catalogue or the page, its escapes read.
-const unescape = (body) => JSON.parse('"' + body.replace(/\\'/g, "'") + '"');
+const unescape = (body) => JSON.parse('"' + body.replace(/\\'/g, "'").replace(/(^|[^\\])"/g, '$1\\"') + '"');
 
 function catalogue() {
   const out = [];
@@ -40,14 +40,18 @@ function catalogue() {
   return out;
 }
 
-// The page's Hebrew table, from "he: {" to its end.
+// The page's Hebrew: its table's words, from "he: {" to "en: {", and the
+// words of the page opened from the disk.
 function pageWords() {
   const js = fs.readFileSync(path.join(tree, 'web', 'words.js'), 'utf8');
   const from = js.indexOf('he: {');
   if (from < 0) throw new Error('web/words.js has no Hebrew table');
-  const table = js.slice(from, js.indexOf('\n    },', from));
-  return [...table.matchAll(/(\w+): (?:\[)?'((?:[^'\\]|\\.)*)'/g)].map((m) => ({ where: `words.js ${m[1]}`,
-                                                                              text: unescape(m[2]) }));
+  const strings = (where, text) =>
+    [...text.matchAll(/'((?:[^'\\\n]|\\.)*)'/g)]
+      .filter((m) => kHebrew.test(m[1]))
+      .map((m) => ({ where, text: unescape(m[1]) }));
+  return strings('words.js', js.slice(from, js.indexOf('en: {', from)))
+    .concat(strings('from_disk.js', fs.readFileSync(path.join(tree, 'web', 'from_disk.js'), 'utf8')));
 }
 
 // Values as the program fills them in: in an isolate a path, elsewhere a
