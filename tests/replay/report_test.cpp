@@ -174,6 +174,16 @@ TEST(Report, OutputsNeverReplaceWhatIsNoReport) {
     std::filesystem::remove(out);
     EXPECT_EQ(report({option, "/dev/null", dir + "/Yoav.tsv"}).exit_code, 0);
   }
+  // The page and the spreadsheet never go into one file, made or not yet
+  // made; /dev/null takes both.
+  for (const char* name : {"class-report", "Dana.tsv"}) {
+    const std::string out = dir + "/" + name;
+    replay::Run run = report({"--html", out, "--csv", dir + "/./" + name, dir + "/Yoav.tsv"});
+    EXPECT_EQ(run.exit_code, 2) << name;
+    EXPECT_NE(run.err.find("name one file"), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir + "/class-report"));
+  EXPECT_EQ(report({"--html", "/dev/null", "--csv", "/dev/null", dir + "/Yoav.tsv"}).exit_code, 0);
 }
 
 TEST(Report, InputsThatAreNoRecordAreSkippedUnlessNothingIsLeft) {
