@@ -11,14 +11,24 @@ import { records } from './store.js';
 import { lang, say } from './words.js';
 
 let gathered = []; // [{ name, bytes }]: files of other devices
+let gatherNotes = []; // what the last gathering said: the files it had already
 let asked = 0; // the latest report asked for: a slower earlier one must not replace it
 
 export const gatheredCount = () => gathered.length;
+// Whether two files hold the same bytes.
+const same = (a, b) => a.bytes.length === b.bytes.length && a.bytes.every((v, i) => v === b.bytes[i]);
+// The same file again, by another name or a drop, is gathered once, and
+// the report says so.
 export function gather(files) {
-  gathered = gathered.concat(files);
+  gatherNotes = [];
+  for (const f of files) {
+    if (gathered.some((g) => same(g, f))) gatherNotes.push(say('gatheredAgain', f.name));
+    else gathered.push(f);
+  }
 }
 export function forgetGathered() {
   gathered = [];
+  gatherNotes = [];
 }
 
 // Today on this device's calendar, "YYYY-MM-DD".
@@ -45,9 +55,16 @@ export async function showReport() {
     const kept = await records();
     await fillChildren(kept.map((r) => r.child));
     const names = await Promise.all(kept.map((r) => fileName(r.child)));
-    const files = kept.map((r, i) => ({ name: names[i], text: r.text })).concat(gathered);
+    // A file the same as another (this device's own, gathered) counts once.
+    const files = kept
+      .map((r, i) => ({ name: names[i], bytes: new TextEncoder().encode(r.text) }))
+      .concat(gathered)
+      .filter((f, i, all) => all.findIndex((g) => same(g, f)) === i);
     const days = $('report-days').value.trim();
     if (days !== '' && !/^[1-9][0-9]*$/.test(days)) throw new Error(say('badDays'));
+    const from = $('report-from').value,
+      to = $('report-to').value;
+    if (from && to && from > to) throw new Error(say('badPeriod'));
     const { output, warnings } = await report(files, {
       format: 'html',
       lang,
@@ -59,9 +76,10 @@ export async function showReport() {
     });
     if (mine !== asked) return;
     $('report-frame').srcdoc = output;
-    tell('corner-status', warnings.join(' · '));
+    tell('corner-status', gatherNotes.concat(warnings).join(' · '));
   } catch (e) {
-    if (mine === asked) tell('corner-status', say('reportError', e && e.message));
+    const why = e && e.notLoaded ? say('reportLoad') : e && e.message;
+    if (mine === asked) tell('corner-status', say('reportError', why));
   }
 }
 

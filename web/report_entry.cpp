@@ -27,7 +27,8 @@ struct Session {
   void end_record() {
     if (open && !report.end()) {
       const report::Skipped& s = report.skipped().back();
-      warnings.push_back(s.name + ": " + std::string(report::tr(lang, s.why)));
+      warnings.push_back(report::format(report::tr(lang, "%s: %s"), s.name.c_str(),
+                                        std::string(report::tr(lang, s.why)).c_str()));
     }
     open = false;
   }
@@ -61,6 +62,10 @@ EMSCRIPTEN_KEEPALIVE Session* kalvo_report_start(const char* format, const char*
   if (child != nullptr) options.child = child;
   options.today = text_or_empty(today);
   options.lang = s->lang;
+  if (s->lang == report::Lang::kHebrew)
+    options.say = [](std::string_view english) {
+      return report::tr(report::Lang::kHebrew, english);
+    };
   std::string why;
   if (!s->report.start(options, files, why)) {
     // As the command line says it, in the page's language, without the

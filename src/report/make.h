@@ -29,6 +29,8 @@ struct Options {
   std::string from, to;              // YYYY-MM-DD, each day kept; empty: open
   std::string today;                 // YYYY-MM-DD, the day of the report; empty: not known
   Lang lang = Lang::kEnglish;
+  // The words of what start() says is wrong with the period, for its English.
+  Say say = [](std::string_view english) { return english; };
 };
 
 // A record that was not read, and why (in English, as the catalogue has it).
