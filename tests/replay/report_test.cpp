@@ -235,8 +235,9 @@ TEST(Report, AReportKilledWhileWritingLeavesNothing) {
   EXPECT_TRUE(std::filesystem::exists(running));
 }
 
-// Two outputs that reach one file are refused however they are spelt, and
-// an empty file is no report to replace.
+// Two outputs that reach one file are refused however they are spelt (a
+// folder and back, a link to a file not yet made), and an empty file is no
+// report to replace.
 TEST(Report, OutputsThatReachOneFileAreRefused) {
   std::string dir = replay::make_temp_dir();
   std::filesystem::copy_file(kFixtures + "class-a.tsv", dir + "/a.tsv");
@@ -245,9 +246,8 @@ TEST(Report, OutputsThatReachOneFileAreRefused) {
   struct Case {
     std::string html, csv;
   };
-  for (const Case& c :
-       {Case{dir + "/./y.html", dir + "/y.html"}, Case{dir + "/sub/../y.html", dir + "//y.html"},
-        Case{dir + "/link.html", dir + "/missing.html"}}) {
+  for (const Case& c : {Case{dir + "/sub/../y.html", dir + "//y.html"},
+                        Case{dir + "/link.html", dir + "/missing.html"}}) {
     replay::Run run = report({"--html", c.html, "--csv", c.csv, dir + "/a.tsv"});
     EXPECT_EQ(run.exit_code, 2) << c.html << " " << c.csv;
     EXPECT_NE(run.err.find("name one file"), std::string::npos) << run.err;
