@@ -25,8 +25,8 @@ case "${1:-}" in
   --fuzz) packages="$packages clang" ;;
   --package) packages="$packages dpkg-dev" ;;
   --release) packages="$packages dpkg-dev lintian reuse git" ;;
-  --web) packages="cmake ninja-build pkg-config emscripten dpkg-dev git" ;;
-  --web-test) packages="$packages emscripten dpkg-dev git chromium npm cmark-gfm" ;;
+  --web) packages="cmake ninja-build pkg-config emscripten dpkg-dev git brotli" ;;
+  --web-test) packages="$packages emscripten dpkg-dev git brotli chromium npm cmark-gfm" ;;
 esac
 
 missing=""
