@@ -17,7 +17,6 @@ const { execFileSync } = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const vm = require("vm");
 const kit = require("../tests/web/kit");
 
 const site = path.resolve(process.argv[2] || "build-web/site");
@@ -48,12 +47,12 @@ async function inNode(byChild) {
   const factory = require(site + "/kalvo_report.js");
   const wasmBinary = fs.readFileSync(site + "/kalvo_report.wasm");
   globalThis.KalvoReport = (options) => factory({ ...options, wasmBinary });
-  if (typeof globalThis.KalvoReportModule === "undefined")
-    vm.runInThisContext(fs.readFileSync(site + "/report_module.js", "utf8") +
-                        "\nglobalThis.KalvoReportModule = KalvoReportModule;");
+  // The page's module, which imports nothing, as an ES module of its text.
+  const { report } = await import("data:text/javascript," +
+                                  encodeURIComponent(fs.readFileSync(site + "/report_module.js", "utf8")));
   const files = [...byChild].map(([child, lines]) => ({ name: child + ".tsv", text: header + lines.join("") }));
   const start = process.hrtime.bigint();
-  const r = await globalThis.KalvoReportModule.report(files, {
+  const r = await report(files, {
     format: "html", lang: "he", from: null, to: null, days: null, child: null, today: "2026-06-30" });
   return { ms: Number(process.hrtime.bigint() - start) / 1e6, chars: r.output.length };
 }
@@ -97,7 +96,7 @@ async function fill(origin, profile, byChild) {
   const context = await launch(profile);
   const page = context.pages()[0] || (await context.newPage());
   await page.goto(origin + "/kalvo.html");
-  await page.waitForFunction(() => typeof kalvoStore !== "undefined");
+  await page.waitForFunction(() => document.getElementById("corner-open") !== null);
   const entries = [];
   for (const [child, lines] of byChild) for (const text of lines) entries.push([child, text]);
   for (let at = 0; at < entries.length; at += 50000) {
@@ -129,11 +128,11 @@ async function inPage(origin, profile) {
   const page = context.pages()[0] || (await context.newPage());
   page.on("pageerror", (e) => console.error("page error: " + e.message));
   await page.goto(origin + "/kalvo.html");
-  await page.waitForFunction(() => document.getElementById("progress-open") !== null);
+  await page.waitForFunction(() => document.getElementById("corner-open") !== null);
   const cdp = await context.newCDPSession(page);
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: kThrottle });
   // The grown-up's way in; the clock starts at the answer.
-  const b = await page.locator("#progress-open").boundingBox();
+  const b = await page.locator("#corner-open").boundingBox();
   await page.mouse.move(b.x + b.width / 2, b.y + b.height / 2);
   await page.mouse.down();
   await kit.sleep(2300);
@@ -150,7 +149,7 @@ async function inPage(origin, profile) {
   // painted after it, timed in the page from the grown-up's answer. (The
   // frame runs no script, so it is watched from the page around it.)
   await page.evaluate(() => {
-    const frame = document.getElementById("progress-report");
+    const frame = document.getElementById("report-frame");
     window.kalvoShown = new Promise((resolve) => {
       let start = 0;
       document.getElementById("gate").addEventListener("submit", () => { start = performance.now(); },
@@ -164,9 +163,9 @@ async function inPage(origin, profile) {
   });
   await page.click("#gate-ok");
   const shown = page.evaluate(() => window.kalvoShown);
-  const failed = page.waitForFunction(() => document.getElementById("progress-status").textContent !== "",
+  const failed = page.waitForFunction(() => document.getElementById("corner-status").textContent !== "",
                                       null, { timeout: 0, polling: 500 })
-    .then(async () => { throw new Error("the corner says: " + (await page.textContent("#progress-status"))); });
+    .then(async () => { throw new Error("the corner says: " + (await page.textContent("#corner-status"))); });
   const { ms, chars } = await Promise.race([shown, failed]);
   failed.catch(() => {});  // ends with the browser
   clearInterval(sample);

@@ -9,10 +9,12 @@
 #   scripts/deps.sh --fuzz   also what the fuzz targets need
 #   scripts/deps.sh --package  also what the Debian package needs (scripts/package.sh)
 #   scripts/deps.sh --release  also what checking a release needs: lintian,
-#                            reuse (the tree's licences) and git
+#                            reuse (the tree's licences), git and clang-format
 #   scripts/deps.sh --web    what the browser build needs (scripts/web.sh)
 #   scripts/deps.sh --web-test  also what its browser test needs (with the
 #                            program itself, for the guide's report page)
+#   scripts/deps.sh --lint   what checking the page's JavaScript needs
+#                            (scripts/lint_js.sh)
 # The whole script is read before it runs (the braces): a shell reads a
 # script as it goes, so an edit made while apt-get works would otherwise run
 # the edited file's tail.
@@ -24,9 +26,10 @@ case "${1:-}" in
   --tests) packages="$packages libgtest-dev googletest libbenchmark-dev clang libx11-dev xvfb faketime stress-ng mawk" ;;
   --fuzz) packages="$packages clang" ;;
   --package) packages="$packages dpkg-dev" ;;
-  --release) packages="$packages dpkg-dev lintian reuse git" ;;
+  --release) packages="$packages dpkg-dev lintian reuse git clang-format" ;;
   --web) packages="cmake ninja-build pkg-config emscripten dpkg-dev git brotli" ;;
   --web-test) packages="$packages emscripten dpkg-dev git brotli chromium npm cmark-gfm" ;;
+  --lint) packages="npm" ;;
 esac
 
 missing=""

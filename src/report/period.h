@@ -9,13 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "record/days.h"
+
 namespace report {
 
-// The day number of a real date "YYYY-MM-DD" (days since 1970-01-01);
-// nothing for any other text, 2026-02-30 included.
-std::optional<long> day_number(std::string_view date);
-// The date of a day number.
-std::string date_of(long day);
+using platform::record::date_of;
+using platform::record::day_number;
 
 struct Period {
   long first = -1000000000, last = 1000000000;  // day numbers, both kept
@@ -25,8 +24,11 @@ struct Period {
   bool before(long day) const { return bounded && day >= before_first() && day < first; }
 };
 
-// The period from the choice; `why` says what is wrong when nothing comes.
-std::optional<Period> period_of(const std::string& from, const std::string& to, int days,
-                                const std::string& today, std::string& why);
+// The period from the choice; `why` says what is wrong when nothing comes,
+// in the words `say` gives for its English (as they are, by default).
+using Say = std::string_view (*)(std::string_view english);
+std::optional<Period> period_of(
+    const std::string& from, const std::string& to, int days, const std::string& today,
+    std::string& why, Say say = [](std::string_view english) { return english; });
 
 }  // namespace report

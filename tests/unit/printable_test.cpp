@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Text from outside as messages show it: whatever could act on a terminal
 // or turn a line's direction is escaped, every letter stays.
-#include "platform/machine/printable.h"
+#include "host/printable.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +31,20 @@ TEST(Printable, EscapesWhatActsOnATerminal) {
       {"cut \xe2\x80", "cut \\xE2\\x80"},
   };
   for (const auto& [text, shown] : cases) EXPECT_EQ(platform::printable(text), shown) << shown;
+}
+
+// A message keeps the isolates of its own words, which pair up; a value's
+// lone one, which would break them, is an escape, as is every other mark.
+TEST(Printable, MessageKeepsItsIsolatesThatPairUp) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\u05d0 \u2066--days 3\u2069 \u05d1", "\u05d0 \u2066--days 3\u2069 \u05d1"},
+      {"\u2066a\u2068\u05d3\u2069b\u2069", "\u2066a\u2068\u05d3\u2069b\u2069"},
+      {"\u2066/x\u2069y\u2069", "\u2066/x\u2069y\\u2069"},
+      {"\u2066/x\u2066y\u2069", "\\u2066/x\u2066y\u2069"},
+      {"\u2066\u202Eevil\x1B\u2069", "\u2066\\u202Eevil\\x1B\u2069"},
+  };
+  for (const auto& [text, shown] : cases)
+    EXPECT_EQ(platform::printable_message(text), shown) << shown;
 }
 
 }  // namespace

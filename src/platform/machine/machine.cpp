@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/machine/messages.h"
-#include "platform/machine/printable.h"
-#include "platform/machine/stop_signals.h"
+#include "host/messages.h"
+#include "host/printable.h"
+#include "host/stop_signals.h"
 #include "platform/machine/trace.h"
 
 namespace platform {
@@ -279,7 +279,7 @@ void present_now() {
 }
 
 void end_run(int code, const std::string& message) {
-  std::fprintf(stderr, "%s\n", printable(message).c_str());
+  std::fprintf(stderr, "%s\n", printable_message(message).c_str());
   throw ProgramExit{code};
 }
 
