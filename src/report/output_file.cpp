@@ -40,14 +40,26 @@ bool may_take_report(const std::string& path, std::string& error) {
   return false;
 }
 
-bool write_output(const std::string& given, const std::string& text, std::string& error) {
+namespace {
+
+// Each piece written to `fd` until one fails; whether all were.
+bool write_pieces(int fd, const std::function<void(const Sink&)>& make, std::string& error) {
+  bool ok = true;
+  make([&](std::string_view piece) { ok = ok && platform::write_all(fd, piece, error); });
+  return ok;
+}
+
+}  // namespace
+
+bool write_output(const std::string& given, const std::function<void(const Sink&)>& make,
+                  std::string& error) {
   if (is_sink_device(given)) {
     const int fd = open(given.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
       error = std::strerror(errno);
       return false;
     }
-    const bool ok = platform::write_all(fd, text, error);
+    const bool ok = write_pieces(fd, make, error);
     close(fd);
     return ok;
   }
@@ -66,7 +78,7 @@ bool write_output(const std::string& given, const std::string& text, std::string
   }
   const mode_t mask = umask(0);
   umask(mask);
-  bool ok = platform::write_all(fd, text, error);
+  bool ok = write_pieces(fd, make, error);
   if (ok && (fchmod(fd, 0666 & ~mask) != 0 || fsync(fd) != 0)) {
     error = std::strerror(errno);
     ok = false;
