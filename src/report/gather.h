@@ -98,6 +98,23 @@ class Reader {
   void line(std::string_view text);
   void overlong();
   void answer(std::string_view text);
+  // Sets last_.child_tally too.
+  ActivityTally& activity_of(std::string_view child, std::string_view activity);
+  ItemTally& item_of(ActivityTally& act, std::string_view item);
+  Count& day_of(ItemTally& item, long day);
+
+  // The tallies the last answer went to: a record comes in runs of one
+  // child's answers to one activity and level on one day, and an answer of
+  // the same run finds them without a look-up (the maps' nodes stay put).
+  struct Last {
+    std::string child, activity, item;
+    ChildTally* child_tally = nullptr;
+    ActivityTally* activity_tally = nullptr;
+    ItemTally* item_tally = nullptr;
+    long day = 0;
+    Count* day_count = nullptr;
+  };
+  Last last_;
 
   std::optional<std::string> child_;
   Period period_;
