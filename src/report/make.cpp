@@ -66,13 +66,12 @@ void Report::write(Format format, const Sink& sink) const {
   const View view{g, period_, end, options_.lang};
   switch (format) {
     case Format::kText:
-      return sink(report_text(view));
+      return report_text(view, sink);
     case Format::kCsv:
-      return sink(report_csv(view));
+      return report_csv(view, sink);
     case Format::kHtml:
-      break;
+      return report_html(view, sink);
   }
-  report_html(view, sink);
 }
 
 bool make(const Options& options, std::vector<Source> sources, Report& report,

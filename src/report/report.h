@@ -41,11 +41,11 @@ struct View {
 // Where a report goes as it is made, a piece at a time.
 using Sink = std::function<void(std::string_view piece)>;
 
-std::string report_text(const View& view);
-// The page is handed to `sink` as it is made, in pieces of some tens of
-// kilobytes, so that it is never held whole; or returned whole.
+// Each is handed to `sink` as it is made, in pieces of some tens of
+// kilobytes, so that it is never held whole (the page may be returned whole).
+void report_text(const View& view, const Sink& sink);
 void report_html(const View& view, const Sink& sink);
 std::string report_html(const View& view);
-std::string report_csv(const View& view);
+void report_csv(const View& view, const Sink& sink);
 
 }  // namespace report
