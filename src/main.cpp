@@ -30,6 +30,7 @@
 #include "platform/units/doshandles.h"
 #include "platform/units/runtime.h"
 #include "report/report_run.h"
+#include "share/share_run.h"
 #include "shell/main_block.h"
 
 namespace {
@@ -120,6 +121,11 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (std::string why; !share::start_sharing(o, why)) {
+    std::fprintf(stderr, "kalvo: %s\n", platform::printable(why).c_str());
+    if (!o.headless) platform::show_error_box("KALVO", why);
+    return 2;
+  }
   if (!o.trace.empty() && !platform::trace_open(o.trace)) {
     std::fprintf(stderr, _("kalvo: cannot write the trace %s: %s\n"),
                  platform::printable(o.trace).c_str(), std::strerror(errno));
@@ -185,6 +191,7 @@ int main(int argc, char** argv) {
   platform::timer().set_handler(nullptr);
   silence(*m.audio, platform::now());
   platform::dos_close_all();
+  share::stop_sharing();
   player.reset();
   if (!platform::trace_close()) {
     std::fprintf(stderr, "kalvo: %s\n", platform::printable(platform::trace_error()).c_str());

@@ -22,6 +22,7 @@
 #include "platform/record/recorder.h"
 #include "report/output_file.h"
 #include "report/report.h"
+#include "share/share_run.h"
 
 namespace report {
 namespace {
@@ -86,8 +87,9 @@ bool read_into(Reader& reader, const std::string& path) {
 }  // namespace
 
 int run_report(const platform::CommandLine& o) {
-  std::vector<std::string> files = o.operands;
-  if (files.empty()) {
+  std::vector<std::string> files;
+  const bool all_read = share::report_sources(o.operands, files);
+  if (o.operands.empty()) {
     std::error_code ec;
     for (const auto& entry :
          std::filesystem::directory_iterator(platform::record::state_folder(), ec))
@@ -134,7 +136,7 @@ int run_report(const platform::CommandLine& o) {
   Reader reader(o.child, *period, static_cast<int>(distinct.size()));
   bool any = false;
   for (const std::string& path : distinct) any = read_into(reader, path) || any;
-  if (!any && !distinct.empty()) {
+  if (!any && (!distinct.empty() || !all_read)) {
     std::fputs(_("kalvo: no record of answers could be read\n"), stderr);
     return 1;
   }
