@@ -27,7 +27,16 @@ const KalvoProgress = (() => {
 
   // One answer's line, under the header when the child's record starts.
   function record(name, header, line) {
-    if (recording()) kalvoStore.append(name, header, line);
+    if (!recording()) return;
+    kalvoStore.append(name, header, line);
+    window.dispatchEvent(new Event("kalvo-answer"));  // the share sends it soon
+  }
+
+  // More records for the report, beside this device's and the gathered
+  // files: each source gives { files: [{ name, text }], note }.
+  const sources = [];
+  function addSource(source) {
+    sources.push(source);
   }
 
   // The desktop's file name (file_name_for in src/platform/record/
@@ -84,7 +93,9 @@ const KalvoProgress = (() => {
     try {
       const kept = await kalvoStore.records();
       fillChildren(kept.map((r) => r.child));
-      const files = kept.map((r) => ({ name: fileName(r.child), text: r.text })).concat(gathered);
+      const more = await Promise.all(sources.map((source) => source().catch((e) => ({ files: [], note: e.message }))));
+      const files = kept.map((r) => ({ name: fileName(r.child), text: r.text })).concat(gathered,
+        ...more.map((m) => m.files));
       const days = $("report-days").value.trim();
       if (days !== "" && !/^[1-9][0-9]*$/.test(days)) throw new Error(say("badDays"));
       const { output, warnings } = await KalvoReportModule.report(files, {
@@ -93,7 +104,7 @@ const KalvoProgress = (() => {
         today: today() });
       if (mine !== asked) return;
       frame.srcdoc = output;
-      tell("progress-status", warnings.join(" · "));
+      tell("progress-status", warnings.concat(more.map((m) => m.note).filter((n) => n)).join(" · "));
     } catch (e) {
       if (mine === asked) tell("progress-status", say("reportError", e && e.message));
     }
@@ -197,6 +208,7 @@ const KalvoProgress = (() => {
     $("progress-record").checked = recording();
     showClass();
     showGathered();
+    window.dispatchEvent(new Event("kalvo-corner-open"));
     showReport();
     $("progress-close").focus();
   }
@@ -325,6 +337,7 @@ const KalvoProgress = (() => {
         <p id="progress-notice" class="warn" role="alert" hidden></p>
         <section><label class="switch"><input type="checkbox" id="progress-record"> <span data-word="recordSwitch"></span></label>
           <p id="progress-persist" class="note"></p></section>
+        <section id="share-settings"></section>
         <section><h3 data-word="reportTitle"></h3>
           <label class="field"><span data-word="child"></span> <select id="report-child"></select></label>
           <label class="field"><span data-word="from"></span> <input type="date" id="report-from"></label>
@@ -435,5 +448,5 @@ const KalvoProgress = (() => {
   if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", build);
   else build();
 
-  return { record, fileName };
+  return { record, fileName, addSource };
 })();

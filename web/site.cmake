@@ -11,7 +11,8 @@ foreach(var SITE SOURCE)
   endif()
 endforeach()
 
-set(scripts words.js layout.js keypad.js offline.js store.js child.js report_module.js progress.js)
+set(scripts words.js layout.js keypad.js offline.js store.js child.js report_module.js progress.js
+    share_dav.js share_words.js share_settings.js share_days.js share_send.js share_class.js share_corner.js)
 set(icons kalvo-192.png kalvo-512.png)
 foreach(f ${scripts})
   file(COPY_FILE "${SOURCE}/${f}" "${SITE}/${f}" ONLY_IF_DIFFERENT)
