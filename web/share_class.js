@@ -46,6 +46,10 @@ async function keep(put, remove) {
   });
 }
 
+// ETags compared weakly, as If-None-Match does: Apache tags a file written
+// within the last second W/"…", and the same file later "…".
+const sameTag = (a, b) => a.replace(/^W\//, "") === b.replace(/^W\//, "");
+
 // Runs `work` over `items`, a few at a time.
 async function inParallel(items, work) {
   let next = 0;
@@ -95,7 +99,7 @@ export async function lookAtClass(s) {
   const put = [], files = [];
   await inParallel(listed, async (l) => {
     const old = kept.get(l.path);
-    if (old && (l.url === null || (l.etag && old.etag === l.etag))) {
+    if (old && (l.url === null || (l.etag && sameTag(old.etag, l.etag)))) {
       files.push({ name: l.path, text: old.text });  // unchanged: not fetched
       return;
     }
@@ -105,10 +109,13 @@ export async function lookAtClass(s) {
     if (f !== Fault.none || r.status === 304) {
       if (f !== Fault.none) { fault = f; status = r.status; }
       if (old) files.push({ name: l.path, text: old.text });
+      // Unchanged under a new tag (a server's weak one while just written):
+      // the listing's is the one to compare the next listing with.
+      if (f === Fault.none && l.etag && l.etag !== old.etag) put.push({ ...old, etag: l.etag });
       return;
     }
     ++stats.fetched;
-    put.push({ key: s.folder + "\n" + l.path, folder: s.folder, path: l.path, etag: r.etag || l.etag, text: r.text });
+    put.push({ key: s.folder + "\n" + l.path, folder: s.folder, path: l.path, etag: l.etag || r.etag, text: r.text });
     files.push({ name: l.path, text: r.text });
   });
   // A file gone from the server is gone from the class.

@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "platform/machine/messages.h"
 #include "platform/machine/printable.h"
@@ -27,6 +29,9 @@ using platform::message;
 
 namespace {
 
+// As many requests at once as a browser makes to one server.
+constexpr std::size_t kParallel = 6;
+
 bool is_record_name(const std::string& name) {
   return name.size() > 4 && name.compare(name.size() - 4, 4, ".tsv") == 0 && name[0] != '.';
 }
@@ -34,6 +39,14 @@ bool is_record_name(const std::string& name) {
 // A name of the server kept as one file name here: no folder, no hidden file.
 std::string local_name(const std::string& name) {
   return url_segment(name);
+}
+
+// ETags compared weakly, as If-None-Match does: Apache tags a file written
+// within the last second W/"…", and the same file later "…".
+bool same_tag(std::string_view a, std::string_view b) {
+  if (a.rfind("W/", 0) == 0) a.remove_prefix(2);
+  if (b.rfind("W/", 0) == 0) b.remove_prefix(2);
+  return a == b;
 }
 
 std::map<std::string, std::string> read_etags(const std::string& path) {
@@ -124,38 +137,61 @@ bool look_at_class(const Settings& settings, Look& look, std::string& why) {
     }
   }
   look.listed = static_cast<long>(files.size());
+  // What changed, fetched a few at a time, each client on a connection of its own.
+  struct Fetch {
+    std::string local, url, old, listed;
+    Reply reply;
+  };
   std::map<std::string, std::string> etags;
+  std::vector<Fetch> todo;
   for (const auto& [local, url] : files) {
-    const std::string path = cache + "/" + local;
-    const bool have = fs::exists(path, ec);
+    const bool have = fs::exists(cache + "/" + local, ec);
     auto old = kept.find(local);
     const std::string& listed = now[local];
-    if (have && old != kept.end() && !listed.empty() && old->second == listed) {
+    if (have && old != kept.end() && !listed.empty() && same_tag(old->second, listed))
       etags[local] = listed;  // unchanged since the last look: not fetched
-      continue;
-    }
-    Reply r = dav.get(url, have && old != kept.end() ? old->second : "");
+    else
+      todo.push_back({local, url, have && old != kept.end() ? old->second : "", listed, {}});
+  }
+  std::atomic<std::size_t> next{0};
+  std::atomic<long long> down{dav.bytes_down()};
+  std::vector<std::thread> workers;
+  for (std::size_t w = 0; w < std::min<std::size_t>(kParallel, todo.size()); ++w)
+    workers.emplace_back([&] {
+      Dav own(settings);
+      for (std::size_t k; (k = next++) < todo.size();)
+        todo[k].reply = own.get(todo[k].url, todo[k].old);
+      down += own.bytes_down();
+    });
+  for (std::thread& t : workers) t.join();
+  for (Fetch& f : todo) {
     ++look.requests;
-    Fault f = fault_of("GET", r);
-    if (f != Fault::kNone) {
+    Fault fault = fault_of("GET", f.reply);
+    if (fault != Fault::kNone) {
       look.warning = message(_("%s could not be read (%s); the report has it as it was at the "
                                "last look"),
-                             platform::printable(url).c_str(), describe(f, r).c_str());
-      if (old != kept.end()) etags[local] = old->second;
+                             platform::printable(f.url).c_str(), describe(fault, f.reply).c_str());
+      if (!f.old.empty()) etags[f.local] = f.old;
       continue;
     }
-    if (r.status == 304) {
-      etags[local] = old->second;
+    if (f.reply.status == 304) {
+      // Unchanged under a new tag (weak while just written, strong later):
+      // the listing's is the one to compare the next listing with.
+      etags[f.local] = f.listed.empty() ? f.old : f.listed;
       continue;
     }
+    const std::string path = cache + "/" + f.local;
     fs::create_directories(fs::path(path).parent_path(), ec);
-    if (!write_whole(path, r.body)) {
-      look.warning = message(_("cannot keep a copy of %s in %s"), platform::printable(url).c_str(),
-                             platform::printable(cache).c_str());
+    if (!write_whole(path, f.reply.body)) {
+      look.warning =
+          message(_("cannot keep a copy of %s in %s"), platform::printable(f.url).c_str(),
+                  platform::printable(cache).c_str());
       continue;
     }
     ++look.fetched;
-    etags[local] = r.etag.empty() ? listed : r.etag;
+    // The listing's ETag is the one the next listing is compared with (a
+    // server may give a file just written a weak one in its answer).
+    etags[f.local] = f.listed.empty() ? f.reply.etag : f.listed;
   }
   // A file gone from the server is gone from the class.
   for (const std::string& path : records_under(cache)) {
@@ -165,7 +201,7 @@ bool look_at_class(const Settings& settings, Look& look, std::string& why) {
   std::ostringstream out;
   for (const auto& [local, etag] : etags) out << local << '\t' << etag << '\n';
   write_whole(index, out.str());
-  look.bytes_down = dav.bytes_down();
+  look.bytes_down = down;
   kept_files();
   return true;
 }

@@ -70,7 +70,7 @@ Listen 127.0.0.1:$p
 PidFile $dir/pid
 ErrorLog $dir/error.log
 LogLevel warn
-LogFormat "%u %m %U %>s %I %O" kalvo
+LogFormat "%u %m %U %>s %I %O %D" kalvo
 CustomLog $dir/access.log kalvo
 User www-data
 Group www-data
@@ -97,6 +97,7 @@ MaxRequestWorkers 32
 ScriptSock $dir/cgid.sock
 DavLockDB $dir/lock/DavLock
 <Directory />
+  AllowOverride None
   Require all denied
 </Directory>
 Alias /records $dir/records
@@ -136,7 +137,8 @@ ScriptAliasMatch ^/portal/ $dir/cgi/portal
 $site_alias
 CONF
   if [ "$(id -u)" -eq 0 ]; then
-    # Apache serves as www-data: its folders are that user's.
+    # Apache serves as www-data: its folders are that user's, and the
+    # folders above them must let it through.
     chmod 755 "$dir"
     chown -R www-data:www-data "$dir/records" "$dir/open" "$dir/full" "$dir/lock"
   fi
