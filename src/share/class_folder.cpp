@@ -182,7 +182,7 @@ bool look_at_class(const Settings& settings, Look& look, std::string& why) {
     }
     const std::string path = cache + "/" + f.local;
     fs::create_directories(fs::path(path).parent_path(), ec);
-    if (!write_whole(path, f.reply.body)) {
+    if (!write_whole(path, f.reply.body, false)) {
       look.warning =
           message(_("cannot keep a copy of %s in %s"), platform::printable(f.url).c_str(),
                   platform::printable(cache).c_str());

@@ -19,12 +19,12 @@ std::string read_whole(const std::string& path) {
   return s.str();
 }
 
-bool write_whole(const std::string& path, const std::string& text) {
+bool write_whole(const std::string& path, const std::string& text, bool durable) {
   std::string tmp = path + ".new";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-            ::fsync(fd) == 0;
+            (!durable || ::fsync(fd) == 0);
   ::close(fd);
   return ok && std::rename(tmp.c_str(), path.c_str()) == 0;
 }
