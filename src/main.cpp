@@ -191,7 +191,6 @@ int main(int argc, char** argv) {
   platform::timer().set_handler(nullptr);
   silence(*m.audio, platform::now());
   platform::dos_close_all();
-  share::stop_sharing();
   player.reset();
   if (!platform::trace_close()) {
     std::fprintf(stderr, "kalvo: %s\n", platform::printable(platform::trace_error()).c_str());
@@ -208,5 +207,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kalvo: %s\n", platform::printable(output_error).c_str());
     if (code == 0) code = 1;
   }
+  // The window is closed: what waits for the share may take its last few seconds.
+  share::stop_sharing();
   return code;
 }

@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstring>
 #include <mutex>
 
@@ -34,6 +35,14 @@ std::size_t keep_header(char* data, std::size_t size, std::size_t n, void* out) 
     r->etag = line;
   }
   return size * n;
+}
+
+int past_deadline(void* deadline, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const long long at = static_cast<const std::atomic<long long>*>(deadline)->load();
+  const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+  return at != 0 && now > at ? 1 : 0;
 }
 
 bool is_html(const Reply& r) {
@@ -160,6 +169,11 @@ Reply Dav::request(const std::string& method, const std::string& url, const std:
   curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, 30L);
   curl_easy_setopt(curl_, CURLOPT_USERAGENT, "kalvo");
+  if (deadline_ != nullptr) {
+    curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, past_deadline);
+    curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, deadline_);
+    curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
+  }
   if (!settings_.user.empty() || !settings_.password.empty()) {
     curl_easy_setopt(curl_, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
     curl_easy_setopt(curl_, CURLOPT_USERNAME, settings_.user.c_str());

@@ -6,6 +6,7 @@
 // request has time limits, so no server keeps it waiting for good.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ class Dav {
 
   // At most `seconds` for the whole of each next request (0: the usual limits).
   void limit_to(long seconds) { limit_ = seconds; }
+  // A request under way is given up once the steady clock passes
+  // `*deadline` (in nanoseconds; 0: none), so that the end of a run never
+  // waits on a slow server for longer than it means to.
+  void give_up_at(const std::atomic<long long>* deadline) { deadline_ = deadline; }
 
   Reply put(const std::string& url, const std::string& body);
   Reply mkcol(const std::string& url);
@@ -71,6 +76,7 @@ class Dav {
   Settings settings_;
   CURL* curl_;
   long limit_ = 0;
+  const std::atomic<long long>* deadline_ = nullptr;
   long long up_ = 0, down_ = 0;
 };
 

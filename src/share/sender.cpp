@@ -38,6 +38,16 @@ Sender::Sender(Settings settings, std::string spool_folder)
                    printable(device_).c_str());
   }
   device_url_ = settings_.address.folder + url_segment(device_) + "/";
+  settings_hash_ =
+      text_hash(settings_.address.folder + '\n' + settings_.user + '\n' + settings_.password);
+  // Refused before with these very settings: nothing goes until they change.
+  if (spool_.refused() == settings_hash_) {
+    refused_ = true;
+    say(message(_("kalvo: the share %s: %s; nothing more is sent until the share file "
+                  "changes, and the answers wait on this computer\n"),
+                printable(settings_.address.folder).c_str(),
+                describe(Fault::kUnauthorized, Reply{}).c_str()));
+  }
   start_network();
   thread_ = std::thread([this] { run(); });
 }
@@ -62,6 +72,10 @@ void Sender::stop(long seconds) {
     if (!thread_.joinable()) return;
     stopping_ = true;
     last_limit_ = seconds;
+    // A request under way, and the last try, end by then.
+    deadline_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                    (Clock::now() + std::chrono::seconds(std::max(seconds, 1L))).time_since_epoch())
+                    .count();
     wake_.notify_all();
   }
   thread_.join();
@@ -76,8 +90,14 @@ void Sender::say(const std::string& text) {
 
 void Sender::run() {
   Dav dav(settings_);
+  dav.give_up_at(&deadline_);
   auto pause = std::chrono::duration_cast<Clock::duration>(kFirstPause);
   Clock::time_point next = Clock::now();  // at the start at once
+  if (refused_) {
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [&] { return stopping_; });
+    return;
+  }
   for (;;) {
     std::unique_lock lock(mutex_);
     wake_.wait(lock, [&] { return stopping_ || due_; });      // something to send
@@ -88,8 +108,9 @@ void Sender::run() {
     Outcome o = send_all(dav);
     lock.lock();
     if (o == Outcome::kStop) {
-      // Until the settings change: the next run.
+      // Until the settings change, in this run and the next ones.
       refused_ = true;
+      spool_.set_refused(settings_hash_);
       wake_.wait(lock, [&] { return stopping_; });
       break;
     }
@@ -166,6 +187,7 @@ Sender::Outcome Sender::send_day(Dav& dav, const Day& day) {
   }
   too_large_ = f == Fault::kTooLarge;
   if (f == Fault::kNone) {
+    spool_.set_refused(0);
     spool_.sent(day.date, day.text);
     return Outcome::kSent;
   }

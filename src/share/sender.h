@@ -9,6 +9,7 @@
 // password not before the settings change (the next run).
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -46,10 +47,12 @@ class Sender {
   Settings settings_;
   Spool spool_;
   std::string device_, device_url_;
+  unsigned long long settings_hash_ = 0;
   std::mutex mutex_;
   std::condition_variable wake_;
   bool due_ = true, stopping_ = false, refused_ = false;
   long last_limit_ = 0;
+  std::atomic<long long> deadline_{0};        // steady nanoseconds: the run's end gives up then
   std::string said_;                          // the last fault said, so that it is said once
   bool faulted_ = false, too_large_ = false;  // the thread's own
   std::thread thread_;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -121,6 +122,22 @@ long Spool::waiting() const {
 
 std::time_t Spool::last_taken() const {
   return static_cast<std::time_t>(std::atoll(read_whole(folder_ + "/taken").c_str()));
+}
+
+unsigned long long Spool::refused() const {
+  return std::strtoull(read_whole(folder_ + "/refused").c_str(), nullptr, 16);
+}
+
+void Spool::set_refused(unsigned long long settings) {
+  std::error_code ec;
+  if (settings == 0)
+    fs::remove(folder_ + "/refused", ec);
+  else if (settings != refused())
+    write_whole(folder_ + "/refused", [&] {
+      char hex[32];
+      std::snprintf(hex, sizeof hex, "%llx\n", settings);
+      return std::string(hex);
+    }());
 }
 
 std::string Spool::device_name(bool& made) {

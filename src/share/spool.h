@@ -37,6 +37,11 @@ class Spool {
   long waiting() const;
   std::time_t last_taken() const;
 
+  // The settings the server last refused (a hash of them; 0: none), kept
+  // so that later runs send nothing with them either.
+  unsigned long long refused() const;
+  void set_refused(unsigned long long settings);
+
   // This device's name: the one stored, else a short new one, stored.
   // `made` says it was made now.
   std::string device_name(bool& made);

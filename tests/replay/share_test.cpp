@@ -199,7 +199,7 @@ TEST(Share, AWindowSendsWhenTheServerComesBack) {
            {"SDL_AUDIODRIVER", "dummy"},
            {"XDG_CONFIG_HOME", desk.dir + "/config"},
            {"XDG_STATE_HOME", desk.dir + "/state"}};
-  o.keys = "2 3 2 1 5 <Enter> <wait 30000> <Esc> <Esc> <Esc>";
+  o.keys = "2 3 2 1 5 <Enter> <wait 15000> <Esc> <Esc> <Esc>";
   o.args = {"--child", "dana", "--share", server.class_url()};
   o.timeout_ms = 60000;
   replay::Started run = replay::start_kalvo(o);
@@ -213,8 +213,8 @@ TEST(Share, AWindowSendsWhenTheServerComesBack) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   const auto found = std::chrono::steady_clock::now();
   replay::Run done = replay::finish_kalvo(run);
-  // The script plays on for half a minute after the answer.
-  EXPECT_GT(done.ended - found, std::chrono::seconds(5)) << "sent only at the end";
+  // The script plays on for a quarter of a minute after the answer.
+  EXPECT_GT(done.ended - found, std::chrono::seconds(2)) << "sent only at the end";
   ASSERT_EQ(sent.size(), 1u) << done.err;
   EXPECT_NE(done.err.find("took the answers again"), std::string::npos) << done.err;
   EXPECT_EQ(count_of(replay::read_file(server.records() + "/" + sent[0]), "\tdana\t"), 1);
@@ -246,6 +246,30 @@ TEST(Share, FaultsAreSaidAndTheAnswersWait) {
   replay::Run r = teacher.report({server.url("portal/class-2b/")});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.err.find("no WebDAV server's"), std::string::npos) << r.err;
+}
+
+// A refused password is not tried again, in later runs either, until the
+// share file changes; then what waited goes.
+TEST(Share, AWrongPasswordStopsUntilTheSettingsChange) {
+  Server server("apache");
+  ASSERT_TRUE(server.up());
+  Device desk("device", "wrong", "desk");
+  EXPECT_NE(desk.play("dana", server.class_url(), kOneAnswer).err.find("(401)"), std::string::npos);
+  const std::string before = server.log();
+  replay::Run again = desk.play("dana", server.class_url(), kOneAnswer);
+  EXPECT_EQ(again.exit_code, 0);
+  EXPECT_NE(again.err.find("(401); nothing more is sent until the share file changes"),
+            std::string::npos)
+      << again.err;
+  EXPECT_EQ(server.log(), before);
+  Device fixed("device", "device-pw", "desk");
+  fs::copy_file(fixed.dir + "/config/kalvo/share", desk.dir + "/config/kalvo/share",
+                fs::copy_options::overwrite_existing);
+  replay::Run right = desk.play("dana", server.class_url(), kOneAnswer);
+  EXPECT_EQ(right.err, "");
+  EXPECT_EQ(
+      count_of(replay::read_file(server.records() + "/class-2b/desk/1980-01-01.tsv"), "\tdana\t"),
+      3);
 }
 
 // A folder that asks for no password takes the address alone, and a
