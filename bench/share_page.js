@@ -16,10 +16,11 @@ async function main() {
                                           args: ['--no-sandbox'] });
   const page = await (await browser.newContext()).newPage();
   await page.goto(`${origin}/kalvo/kalvo.html?child=teacher`);
-  await page.waitForFunction(() => typeof KalvoReportModule !== 'undefined');
+  await page.waitForFunction(() => document.body.dataset.state === 'running');
   const figures = await page.evaluate(async (url) => {
     const { lookAtClass } = await import('./share_class.js');
     const { Dav } = await import('./share_dav.js');
+    const { report } = await import('./report_module.js');
     const s = { folder: url, user: 'teacher', password: 'teacher-pw' };
     const out = [];
     for (const what of ['first look', 'second look, nothing changed']) {
@@ -30,7 +31,7 @@ async function main() {
                `of ${look.stats.listed}, ${look.bytes} characters received`);
       if (what !== 'first look') continue;
       const r = performance.now();
-      await KalvoReportModule.report(look.files, { format: 'html', lang: 'en', today: '2027-03-01' });
+      await report(look.files, { format: 'html', lang: 'en', today: '2027-03-01' });
       out.push(`page, the report of those ${look.files.length} files: ${(performance.now() - r).toFixed(0)} ms`);
     }
     const header = '# kalvo answers, format 1\ndate\ttime\tchild\tactivity\titem\texercise\texpected\ttyped\tresult\tseconds\n';

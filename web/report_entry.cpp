@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The KALVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The report of the record of answers for the page's progress view: the
-// same code as `kalvo --report`, built into a small module of its own that
-// the page loads when the view opens, beside the program. The page hands
+// The report of the record of answers for the page's grown-ups' corner:
+// the same code as `kalvo --report`, built into a small module of its own
+// that the page loads when the corner opens, beside the program. The page hands
 // each record over in pieces it has put on the module's heap (a record may
 // be any size; nothing goes through the stack), then asks for the report.
 #include <emscripten.h>

@@ -5,24 +5,26 @@
 // record's own format, of the answers of every child of this device that
 // day; and the note of what the share last took of each day, so that a day
 // goes again, whole, only when it changed, and what waits can be counted.
-const kHeader = "# kalvo answers, format 1\n" +
-  "date\ttime\tchild\tactivity\titem\texercise\texpected\ttyped\tresult\tseconds\n";
-const kSent = "kalvo.share.sent";
+import { keepSetting, setting } from './settings.js';
 
-// records: kalvoStore.records(). Returns [{ date, text, lines }], oldest first.
+const kHeader =
+  '# kalvo answers, format 1\n' + 'date\ttime\tchild\tactivity\titem\texercise\texpected\ttyped\tresult\tseconds\n';
+const kSent = 'kalvo.share.sent';
+
+// records: store.js' records(). Returns [{ date, text, lines }], oldest first.
 export function daysOf(records) {
   const byDate = new Map();
   for (const r of records)
-    for (const line of r.lines.split("\n")) {
-      if (line === "") continue;
-      const date = line.slice(0, line.indexOf("\t"));
+    for (const line of r.lines.split('\n')) {
+      if (line === '') continue;
+      const date = line.slice(0, line.indexOf('\t'));
       if (!/^\d{4}-\d\d-\d\d$/.test(date)) continue;
       if (!byDate.has(date)) byDate.set(date, []);
-      byDate.get(date).push(line + "\n");
+      byDate.get(date).push(line + '\n');
     }
   return [...byDate.keys()].sort().map((date) => {
     const lines = byDate.get(date);
-    return { date, text: kHeader + lines.join(""), lines: lines.length };
+    return { date, text: kHeader + lines.join(''), lines: lines.length };
   });
 }
 
@@ -36,8 +38,12 @@ export function hashOf(text) {
 // The marks of one folder and device: { days: { date: { length, hash, lines, text? } }, taken }.
 export function marksFor(folder, device) {
   let all = {};
-  try { all = JSON.parse(localStorage.getItem(kSent) || "{}") || {}; } catch (e) { all = {}; }
-  const key = folder + "\n" + device;
+  try {
+    all = JSON.parse(setting(kSent) || '{}') || {};
+  } catch (e) {
+    all = {};
+  }
+  const key = folder + '\n' + device;
   return { key, all, mine: all[key] || { days: {}, taken: 0 } };
 }
 
@@ -46,7 +52,7 @@ export function markSent(folder, device, day) {
   mine.days[day.date] = { length: day.text.length, hash: hashOf(day.text), lines: day.lines };
   mine.taken = Date.now();
   all[key] = mine;
-  try { localStorage.setItem(kSent, JSON.stringify(all)); } catch (e) { /* sent again next time: no harm */ }
+  keepSetting(kSent, JSON.stringify(all)); // where it is not kept, the day goes again: no harm
 }
 
 // Whether the share holds the day as it is, and how many of its lines wait.

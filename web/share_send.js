@@ -8,9 +8,10 @@
 // waiting: an unreachable, slow, full or odd server is tried again after a
 // pause that grows, a refused password not before the settings change.
 // Nothing here touches the program: its screens, sounds and timing go on.
-import { Dav, Fault, faultOf } from "./share_dav.js";
-import { daysOf, marksFor, markSent, stateOf } from "./share_days.js";
-import * as settings from "./share_settings.js";
+import { Dav, Fault, faultOf } from './share_dav.js';
+import { daysOf, marksFor, markSent, stateOf } from './share_days.js';
+import * as settings from './share_settings.js';
+import { records } from './store.js';
 
 const kPaceMs = 60000;
 const kFirstPauseMs = 5000;
@@ -18,7 +19,12 @@ const kLongestPauseMs = 5 * 60000;
 
 const state = { waiting: 0, taken: 0, fault: null, status: 0, sending: false };
 const watchers = [];
-let timer = null, lastSend = 0, pause = kFirstPauseMs, stopped = false, running = null, again = false;
+let timer = null,
+  lastSend = 0,
+  pause = kFirstPauseMs,
+  stopped = false,
+  running = null,
+  again = false;
 
 function tell() {
   for (const w of watchers) w({ ...state });
@@ -27,27 +33,33 @@ function tell() {
 function soon(ms) {
   if (stopped) return;
   clearTimeout(timer);
-  timer = setTimeout(() => { timer = null; run(); }, Math.max(0, ms));
+  timer = setTimeout(
+    () => {
+      timer = null;
+      run();
+    },
+    Math.max(0, ms),
+  );
 }
 
 const segment = (name) => encodeURIComponent(name);
 
 async function sendDay(dav, s, day) {
-  const folder = s.folder + segment(s.device) + "/";
-  const url = folder + day.date + ".tsv";
+  const folder = s.folder + segment(s.device) + '/';
+  const url = folder + day.date + '.tsv';
   let r = await dav.put(url, day.text);
-  let f = faultOf("PUT", r);
+  let f = faultOf('PUT', r);
   if (f === Fault.noFolder) {
     // The device's folder, and the class folder first where it is missing too.
     for (const u of [folder, s.folder, folder]) {
       const m = await dav.mkcol(u);
-      const mf = faultOf("MKCOL", m);
+      const mf = faultOf('MKCOL', m);
       if (mf === Fault.none && u === folder) break;
       if (mf === Fault.none || (mf === Fault.noFolder && u === folder)) continue;
       return { fault: mf === Fault.noFolder ? Fault.noFolder : mf, status: m.status };
     }
     r = await dav.put(url, day.text);
-    f = faultOf("PUT", r);
+    f = faultOf('PUT', r);
   }
   if (f === Fault.none) markSent(s.folder, s.device, day);
   return { fault: f, status: r.status };
@@ -57,9 +69,10 @@ async function sendDay(dav, s, day) {
 async function sendAll() {
   const s = settings.load();
   if (!s.folder) return { fault: Fault.none, sent: 0 };
-  const days = daysOf(await kalvoStore.records());
+  const days = daysOf(await records());
   const dav = new Dav(s);
-  let sent = 0, result = { fault: Fault.none };
+  let sent = 0,
+    result = { fault: Fault.none };
   for (const day of days) {
     if (stateOf(day, marksFor(s.folder, s.device).mine.days[day.date]).sent) continue;
     const r = await sendDay(dav, s, day);
@@ -79,7 +92,7 @@ export async function count() {
   const s = settings.load();
   if (!s.folder) return Object.assign(state, { waiting: 0, taken: 0 });
   const { mine } = marksFor(s.folder, s.device);
-  const days = daysOf(await kalvoStore.records());
+  const days = daysOf(await records());
   state.waiting = days.reduce((n, d) => n + stateOf(d, mine.days[d.date]).waiting, 0);
   state.taken = mine.taken || 0;
   return state;
@@ -101,7 +114,7 @@ async function run() {
     await count().catch(() => {});
     tell();
     if (r.fault === Fault.unauthorized) {
-      stopped = true;  // until the settings change
+      stopped = true; // until the settings change
     } else if (r.fault !== Fault.none) {
       soon(pause);
       pause = Math.min(pause * 2, kLongestPauseMs);
@@ -138,6 +151,11 @@ export function start() {
     soon(0);
   });
   // The network back: what waits goes now.
-  window.addEventListener("online", () => { if (state.fault !== null) { pause = kFirstPauseMs; soon(0); } });
+  window.addEventListener('online', () => {
+    if (state.fault !== null) {
+      pause = kFirstPauseMs;
+      soon(0);
+    }
+  });
   soon(0);
 }

@@ -5,28 +5,31 @@
 // folder's address, the user and the password (never shown again once
 // saved), this device's name, and whether the report reads the class.
 // Nothing is sent before a grown-up sets an address.
-import { checkAddress } from "./share_dav.js";
+import { checkAddress } from './share_dav.js';
+import { keepSetting, setting } from './settings.js';
 
-const kSettings = "kalvo.share";
-const kPassword = "kalvo.share.password";
-const kDevice = "kalvo.device";
+const kSettings = 'kalvo.share';
+const kPassword = 'kalvo.share.password';
+const kDevice = 'kalvo.device';
 const watchers = [];
-
-function storage() {
-  try { return window.localStorage; } catch (e) { return null; }
-}
-function read(key) {
-  const s = storage();
-  try { return s ? s.getItem(key) : null; } catch (e) { return null; }
-}
 
 // { folder, user, password, device, readClass, made }; folder "" when unset.
 export function load() {
   let kept = {};
-  try { kept = JSON.parse(read(kSettings) || "{}") || {}; } catch (e) { kept = {}; }
+  try {
+    kept = JSON.parse(setting(kSettings) || '{}') || {};
+  } catch (e) {
+    kept = {};
+  }
   const { name, made } = deviceName();
-  return { folder: kept.folder || "", user: kept.user || "", password: read(kPassword) || "",
-           device: name, readClass: kept.readClass === true, made };
+  return {
+    folder: kept.folder || '',
+    user: kept.user || '',
+    password: setting(kPassword) || '',
+    device: name,
+    readClass: kept.readClass === true,
+    made,
+  };
 }
 
 export function validDevice(name) {
@@ -35,36 +38,31 @@ export function validDevice(name) {
 
 // The device's name: the one stored, else a short new one, stored.
 function deviceName() {
-  const stored = read(kDevice);
+  const stored = setting(kDevice);
   if (stored && validDevice(stored)) return { name: stored, made: false };
-  const alphabet = "abcdefghjkmnpqrstuvwxyz23456789";
+  const alphabet = 'abcdefghjkmnpqrstuvwxyz23456789';
   const bytes = crypto.getRandomValues(new Uint8Array(8));
-  const name = "tab-" + Array.from(bytes, (b) => alphabet[b % alphabet.length]).join("");
-  const s = storage();
-  try { if (s) s.setItem(kDevice, name); } catch (e) { /* the name is made again next time */ }
+  const name = 'tab-' + Array.from(bytes, (b) => alphabet[b % alphabet.length]).join('');
+  keepSetting(kDevice, name); // where it is not kept, the name is made again next time
   return { name, made: true };
 }
 
 // Saves { address, user, password, device, readClass }: password undefined
 // keeps the one kept. Returns the word of what is wrong, or null.
 export function save({ address, user, password, device, readClass }) {
-  const s = storage();
-  if (!s) return "unreachable";
-  let folder = "";
+  let folder = '';
   if (address) {
     const checked = checkAddress(address.trim());
     if (checked.error) return checked.error;
     folder = checked.folder;
   }
-  if (device !== undefined && !validDevice(device)) return "badDevice";
-  try {
-    s.setItem(kSettings, JSON.stringify({ folder, user: (user || "").trim(), readClass: !!readClass }));
-    if (password !== undefined) s.setItem(kPassword, password);
-    if (!folder) s.removeItem(kPassword);
-    if (device !== undefined) s.setItem(kDevice, device);
-  } catch (e) {
-    return "unreachable";
-  }
+  if (device !== undefined && !validDevice(device)) return 'badDevice';
+  const kept =
+    keepSetting(kSettings, JSON.stringify({ folder, user: (user || '').trim(), readClass: !!readClass })) &&
+    (password === undefined || keepSetting(kPassword, password)) &&
+    (folder || keepSetting(kPassword, null)) &&
+    (device === undefined || keepSetting(kDevice, device));
+  if (!kept) return 'notKept';
   for (const w of watchers) w(load());
   return null;
 }

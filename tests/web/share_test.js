@@ -79,13 +79,13 @@ async function setShare(page, { address, user, password, device, readClass = fal
   await page.setChecked('#share-read-class', readClass);
   await page.click('#share-save');
   const status = await page.textContent('#share-status');
-  await page.click('#progress-close');
+  await page.click('#corner-close');
   return status;
 }
 const shareStatus = async (page) => {
   await openCorner(page);
   const text = await page.textContent('#share-status');
-  await page.click('#progress-close');
+  await page.click('#corner-close');
   return text;
 };
 
@@ -100,7 +100,7 @@ async function tablet(browser, origin, child, tag) {
 // The children of the corner's report with their answers.
 // The report is made again as its sources come in: read once it holds still.
 async function reported(page) {
-  const frame = page.frameLocator('#progress-report');
+  const frame = page.frameLocator('#report-frame');
   let last = null;
   for (let i = 0; i < 100; ++i) {
     try {
@@ -145,7 +145,7 @@ async function main() {
     same('the password field', await a.page.inputValue('#share-password'), '');
     const status = await a.page.textContent('#share-status');
     if (!/last took this device's answers at .* Waiting to be sent: 0\./.test(status)) fail(`tablet a's status: ${status}`);
-    await a.page.click('#progress-close');
+    await a.page.click('#corner-close');
 
     const b = await tablet(browser, origin, 'yoav', 'tablet b');
     await setShare(b.page, { ...device, device: 'tab-b' });
@@ -172,11 +172,11 @@ async function main() {
     const first = log().slice(before);
     if (!/teacher GET \/records\/class-2b\/desk\/1980-01-01\.tsv 200/.test(first)) fail(`first look: ${first}`);
     await a.page.click('#report-show');
-    await a.page.frameLocator('#progress-report').locator('section.child').first().waitFor();
+    await a.page.frameLocator('#report-frame').locator('section.child').first().waitFor();
     await sleep(500);
     const second = log().slice(before + first.length);
     if (/GET \/records/.test(second) || !/PROPFIND/.test(second)) fail(`the second look fetched: ${second}`);
-    await a.page.click('#progress-close');
+    await a.page.click('#corner-close');
     // And on the desktop.
     fs.writeFileSync(path.join(desk, 'config', 'kalvo', 'share'), 'user = teacher\npassword = teacher-pw\n', { mode: 0o600 });
     execFileSync(kalvo, ['--report', '--lang', 'en', '--csv', path.join(desk, 'class.csv'), classUrl], { env });
@@ -196,7 +196,7 @@ async function main() {
 
     // A day that changed after it was sent goes again, alone.
     const mark = log().length;
-    await a.page.evaluate((h) => kalvoStore.append('dana', h,
+    await a.page.evaluate(async (h) => (await import('./store.js')).append('dana', h,
       '2026-12-30\t09:00:00\tdana\taddition-practice\tup-to-9\t2+3=\t5\t5\tright\t2.0\n'),
       '# kalvo answers, format 1\ndate\ttime\tchild\tactivity\titem\texercise\texpected\ttyped\tresult\tseconds\n');
     await a.page.evaluate(() => window.dispatchEvent(new Event('kalvo-answer')));
@@ -214,7 +214,8 @@ async function main() {
       await answerMore(b.page, tag, [true]);
       await until(`${tag} is said`, async () => said.test(await shareStatus(b.page)));
     }
-    const kept = await b.page.evaluate(async () => (await kalvoStore.records()).map((r) => r.lines.split('\n').filter((l) => l).length));
+    const kept = await b.page.evaluate(async () =>
+      (await (await import('./store.js')).records()).map((r) => r.lines.split('\n').filter((l) => l).length));
     same('yoav\'s record on tablet b', kept, [6]);
     await a.context.close();
     await b.context.close();

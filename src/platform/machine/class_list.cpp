@@ -11,19 +11,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <set>
-#include <string_view>
 
+#include "platform/machine/class_list_text.h"
 #include "platform/machine/messages.h"
-#include "platform/machine/printable.h"
-#include "platform/record/answer_line.h"
 #include "platform/record/recorder.h"
 
 namespace platform {
 namespace {
 
-// A class of a school is some dozens of names; this bounds what is read.
-constexpr off_t kMaxListBytes = 1 << 20;
+constexpr off_t kMaxListBytes = kMaxClassListBytes;
 
 bool read_whole(const std::string& path, std::string& text, std::string& error) {
   auto what = [&](const char* why) {
@@ -51,28 +47,6 @@ bool read_whole(const std::string& path, std::string& text, std::string& error) 
   return ok;
 }
 
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-    s.remove_suffix(1);
-  return s;
-}
-
-bool is_utf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();)
-    if (!decode_utf8(s, i)) return false;
-  return true;
-}
-
-// Only for UTF-8 text.
-bool has_control(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const char32_t cp = *decode_utf8(s, i);
-    if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F)) return true;
-  }
-  return false;
-}
-
 // An absolute folder from the environment, or the default.
 std::string xdg_folder(const char* variable, const std::string& fallback) {
   const char* v = std::getenv(variable);
@@ -91,30 +65,16 @@ bool read_class_list(const std::string& path, std::vector<std::string>& names,
   names.clear();
   std::string text;
   if (!read_whole(path, text, error)) return false;
-  std::string_view rest = text;
-  if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
-  std::set<std::string_view> seen;
-  std::vector<int> first_line;
-  for (int line = 1; !rest.empty(); ++line) {
-    std::size_t end = rest.find('\n');
-    std::string_view name = trimmed(rest.substr(0, end));
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    auto bad = [&](const std::string& why) {
-      error = message(_("the class list %s, line %d: %s"), path.c_str(), line, why.c_str());
-      return false;
-    };
-    if (name.empty()) continue;
-    if (!is_utf8(name)) return bad(_("not UTF-8 text"));
-    if (has_control(name)) return bad(_("a name cannot hold a control character"));
-    if (std::string why = record::check_child_name(name); !why.empty()) return bad(_(why.c_str()));
-    if (!seen.insert(name).second) {
-      notes.push_back(message(_("the class list %s, line %d: %s is on the list already; it is "
-                                "shown once"),
-                              path.c_str(), line, std::string(name).c_str()));
-      continue;
-    }
-    names.emplace_back(name);
+  ClassListText list = parse_class_list(text);
+  if (list.fault != ClassListFault::none) {
+    error = message(_("the class list %s, line %d: %s"), path.c_str(), list.line, list.why.c_str());
+    return false;
   }
+  for (const ClassListText::Again& again : list.again)
+    notes.push_back(message(_("the class list %s, line %d: %s is on the list already; it is "
+                              "shown once"),
+                            path.c_str(), again.line, again.name.c_str()));
+  names = std::move(list.names);
   return true;
 }
 

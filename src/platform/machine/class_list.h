@@ -11,11 +11,10 @@
 
 namespace platform {
 
-// Reads the list at `path`: UTF-8 text (a byte-order mark at its start and
-// CR before LF are allowed), one name a line, blanks around a name dropped,
-// blank lines skipped, a name given again kept once (`notes` says so). Each
-// name must be a name --child takes and hold no control character. False
-// with `error` (which names the file and the line) otherwise.
+// Reads the list at `path` by the rules of parse_class_list()
+// (class_list_text.h): a name given again is kept once, and `notes` says
+// so. False with `error` (which names the file and the line) for a file
+// that cannot be read or a list those rules refuse.
 bool read_class_list(const std::string& path, std::vector<std::string>& names,
                      std::vector<std::string>& notes, std::string& error);
 
