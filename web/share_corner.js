@@ -81,7 +81,7 @@ function show(st) {
       (st.taken
         ? say('taken', isolate(new Date(st.taken).toLocaleString(lang)), st.waiting)
         : say('never', st.waiting));
-  if (made) text = say('deviceMade', isolate(made)) + ' ' + text;
+  if (made) text = say('deviceMade') + ' ' + text;
   $('share-status').textContent = text;
 }
 

@@ -10,7 +10,7 @@ const words = {
   he: {
     title: 'תיקיית הכיתה בשרת',
     help:
-      'התשובות של כל המכשירים בכיתה נאספות בתיקייה אחת בשרת ה־WebDAV של בית הספר, והדוח של המורה קורא משם את כל הכיתה. ' +
+      'התשובות של כל המכשירים בכיתה נאספות בתיקייה אחת בשרת הקבצים של בית הספר, והדוח של המורה קורא משם את כל הכיתה. ' +
       'כתובת התיקייה, שם משתמש וסיסמה מקבלים ממי שמנהל את השרת. הסיסמה נשמרת רק במכשיר הזה ולא מוצגת שוב.',
     address: 'כתובת התיקייה',
     user: 'שם משתמש',
@@ -22,7 +22,7 @@ const words = {
     stop: 'הפסקת השליחה',
     saved: 'נשמר.',
     off: 'התשובות לא נשלחות לשום מקום.',
-    deviceMade: 'למכשיר ניתן השם $1, וכך ייקרא הקובץ שלו בתיקייה. אפשר לשנות אותו כאן.',
+    deviceMade: 'למכשיר ניתן שם משלו (בשדה "שם המכשיר"), וכך תיקרא התיקייה שלו בשרת. אפשר לשנות אותו כאן.',
     taken: 'התיקייה קיבלה לאחרונה את התשובות של המכשיר ב־$1. מחכות לשליחה: $2.',
     never: 'התיקייה עוד לא קיבלה תשובות מהמכשיר הזה. מחכות לשליחה: $1.',
     sending: 'שולח…',
@@ -33,7 +33,7 @@ const words = {
     full: 'לא נשאר מקום בשרת (507). התשובות מחכות במכשיר, וננסה שוב מאוחר יותר.',
     tooLarge: 'השרת לא מקבל קובץ גדול כל כך (413). התשובות מחכות במכשיר.',
     noFolder: 'התיקייה לא קיימת בשרת, ואי אפשר ליצור אותה. כדאי לבדוק את הכתובת.',
-    notDav: 'התשובה לא הגיעה משרת WebDAV. ייתכן שצריך קודם להתחבר לרשת בדף הכניסה שלה.',
+    notDav: 'התשובה לא הגיעה משרת הקבצים. ייתכן שצריך קודם להתחבר לרשת בדף הכניסה שלה.',
     server: 'השרת ענה $1. ננסה שוב מאוחר יותר; התשובות מחכות במכשיר.',
     notAnAddress: `זו לא כתובת של תיקייה (למשל ${L('https://school.example/kalvo/2b/')}).`,
     httpsOnly: `הכתובת צריכה להתחיל ב־${L('https://')} (כתובת ${L('http://')} רק ב־${L('localhost')}).`,
@@ -58,7 +58,8 @@ const words = {
     stop: 'Stop sending',
     saved: 'Saved.',
     off: 'Answers are not sent anywhere.',
-    deviceMade: 'This device is called $1, and so is its folder on the server. You may change it here.',
+    deviceMade:
+      'This device was given a name of its own (in "This device\'s name"), and so is its folder on the server called. You may change it here.',
     taken: "The folder last took this device's answers at $1. Waiting to be sent: $2.",
     never: 'The folder has not yet taken answers from this device. Waiting to be sent: $1.',
     sending: 'Sending…',
