@@ -11,11 +11,11 @@ const words = {
     title: 'תיקיית הכיתה בשרת',
     help:
       'התשובות של כל המכשירים בכיתה נאספות בתיקייה אחת בשרת הקבצים של בית הספר, והדוח של המורה קורא משם את כל הכיתה. ' +
-      'כתובת התיקייה, שם משתמש וסיסמה מקבלים ממי שמנהל את השרת. הסיסמה נשמרת רק במכשיר הזה ולא מוצגת שוב.',
+      'כתובת התיקייה, שם משתמש וסיסמה מקבלים ממי שמנהל את השרת. הסיסמה נשמרת רק במכשיר הזה ולא מוצגת שוב; כדי להחליף אותה מקלידים חדשה.',
     address: 'כתובת התיקייה',
     user: 'שם משתמש',
     password: 'סיסמה',
-    passwordKept: 'שמורה במכשיר; להחלפה יש להקליד חדשה',
+    passwordKept: 'שמורה במכשיר',
     device: 'שם המכשיר',
     readClass: 'להכליל בדוח את כל הכיתה מהתיקייה (במכשיר של המורה)',
     save: 'שמירה',
@@ -47,11 +47,11 @@ const words = {
     title: "The class folder on the school's server",
     help:
       "The answers of every device of the class meet in one folder on the school's WebDAV server, and the teacher's report reads the whole class from there. " +
-      "The folder's address, a user name and a password come from whoever runs the server. The password is kept only on this device and never shown again.",
+      "The folder's address, a user name and a password come from whoever runs the server. The password is kept only on this device and never shown again; to change it, type a new one.",
     address: 'Folder address',
     user: 'User name',
     password: 'Password',
-    passwordKept: 'kept on this device; type a new one to change it',
+    passwordKept: 'kept on this device',
     device: "This device's name",
     readClass: "Include the whole class from the folder in the report (on the teacher's device)",
     save: 'Save',
