@@ -12,14 +12,22 @@ import { lang, say } from './words.js';
 
 let gathered = []; // [{ name, text }]: files of other devices
 const sources = []; // () => Promise<{ files: [{ name, text }], note }>: more records, as the class folder's
+let gatherNotes = []; // what the last gathering said: the files it had already
 let asked = 0; // the latest report asked for: a slower earlier one must not replace it
 
 export const gatheredCount = () => gathered.length;
+// The same file again, by another name or a drop, is gathered once, and
+// the report says so.
 export function gather(files) {
-  gathered = gathered.concat(files);
+  gatherNotes = [];
+  for (const f of files) {
+    if (gathered.some((g) => g.text === f.text)) gatherNotes.push(say('gatheredAgain', f.name));
+    else gathered.push(f);
+  }
 }
 export function forgetGathered() {
   gathered = [];
+  gatherNotes = [];
 }
 export function addSource(source) {
   sources.push(source);
@@ -50,9 +58,18 @@ export async function showReport() {
     await fillChildren(kept.map((r) => r.child));
     const names = await Promise.all(kept.map((r) => fileName(r.child)));
     const more = await Promise.all(sources.map((source) => source().catch((e) => ({ files: [], note: e.message }))));
-    const files = kept.map((r, i) => ({ name: names[i], text: r.text })).concat(gathered, ...more.map((m) => m.files));
+    // A file the same as another (this device's own, gathered) counts once;
+    // the class folder's files, many, meet the others line by line in the report.
+    const files = kept
+      .map((r, i) => ({ name: names[i], text: r.text }))
+      .concat(gathered)
+      .filter((f, i, all) => all.findIndex((g) => g.text === f.text) === i)
+      .concat(...more.map((m) => m.files));
     const days = $('report-days').value.trim();
     if (days !== '' && !/^[1-9][0-9]*$/.test(days)) throw new Error(say('badDays'));
+    const from = $('report-from').value,
+      to = $('report-to').value;
+    if (from && to && from > to) throw new Error(say('badPeriod'));
     const { output, warnings } = await report(files, {
       format: 'html',
       lang,
@@ -64,9 +81,10 @@ export async function showReport() {
     });
     if (mine !== asked) return;
     $('report-frame').srcdoc = output;
-    tell('corner-status', warnings.concat(more.map((m) => m.note).filter((n) => n)).join(' · '));
+    tell('corner-status', gatherNotes.concat(warnings, more.map((m) => m.note).filter((n) => n)).join(' · '));
   } catch (e) {
-    if (mine === asked) tell('corner-status', say('reportError', e && e.message));
+    const why = e && e.notLoaded ? say('reportLoad') : e && e.message;
+    if (mine === asked) tell('corner-status', say('reportError', why));
   }
 }
 

@@ -34,9 +34,16 @@ struct Session {
   report::Reader& read() {
     if (!reader) {
       std::string why;
-      auto p = report::period_of(from, to, days, today, why);
+      auto p = report::lang_named(lang) == report::Lang::kHebrew
+                   ? report::period_of(from, to, days, today, why,
+                                       [](std::string_view english) {
+                                         return report::tr(report::Lang::kHebrew, english);
+                                       })
+                   : report::period_of(from, to, days, today, why);
       if (!p) {
-        warnings.push_back("bad " + why);
+        warnings.push_back(report::format(
+            report::tr(report::lang_named(lang), "bad period: %s; every day recorded is shown"),
+            why.c_str()));
         p = report::period_of("", "", 0, today, why);
       }
       if (p) period = *p;
@@ -46,8 +53,9 @@ struct Session {
   }
   void end_file() {
     if (open && !read().end())
-      warnings.push_back(name + ": " +
-                         std::string(report::tr(report::lang_named(lang), read().why())));
+      warnings.push_back(
+          report::format(report::tr(report::lang_named(lang), "%s: %s"), name.c_str(),
+                         std::string(report::tr(report::lang_named(lang), read().why())).c_str()));
     open = false;
   }
 };

@@ -25,6 +25,7 @@ struct Class {
     activities.assign(all.begin(), all.end());
   }
   std::string_view t(std::string_view english) const { return tr(v.lang, english); }
+  std::string day(long d) const { return day_text(v.lang, d); }
   bool low(const ActivityTally& a) const {
     return a.period.answers() >= kLowOver && a.period.percent() < kLowShare;
   }
@@ -41,34 +42,35 @@ struct Class {
   // The sentences that name dates, as text; the page's own words and dates
   // are passed in by html_of() (words escaped, each date kept whole).
   using Words = std::string (*)(std::string_view);
-  using Date = std::string (*)(long);
+  using Date = std::string (*)(Lang, long);
   static std::string as_is(std::string_view words) { return std::string(words); }
-  std::string period_line(Words words = as_is, Date date = date_of) const {
+  std::string period_line(Words words = as_is, Date date = day_text) const {
     const Period& p = v.period;
+    const Lang l = v.lang;
     if (p.bounded)
-      return format(words(t("%s to %s, compared with %s to %s")), date(p.first).c_str(),
-                    date(p.last).c_str(), date(p.before_first()).c_str(),
-                    date(p.first - 1).c_str());
-    if (p.last < Period{}.last) return format(words(t("every day up to %s")), date(p.last).c_str());
+      return format(words(t("%s to %s, compared with %s to %s")), date(l, p.first).c_str(),
+                    date(l, p.last).c_str(), date(l, p.before_first()).c_str(),
+                    date(l, p.first - 1).c_str());
+    if (p.last < Period{}.last)
+      return format(words(t("every day up to %s")), date(l, p.last).c_str());
     return words(t("every day recorded"));
   }
-  std::string rule(Words words = as_is, Date date = date_of) const {
+  std::string rule(Words words = as_is, Date date = day_text) const {
     return format(words(t("Marked *: under %d%% right over at least %d answers in an activity, or "
                           "no practice in the %d days up to %s.")),
-                  kLowShare, kLowOver, kIdleDays, date(v.end_day).c_str());
+                  kLowShare, kLowOver, kIdleDays, date(v.lang, v.end_day).c_str());
   }
   std::string summary() const {
     const Gathered& g = v.gathered;
-    std::string out =
-        format(trn(v.lang, N_("%ld file read"), N_("%ld files read"), g.files), g.files) +
-        format(trn(v.lang, N_(", %ld answer"), N_(", %ld answers"), g.lines), g.lines);
+    std::string out = format(trn(v.lang, "%ld file read", "%ld files read", g.files), g.files) +
+                      format(trn(v.lang, ", %ld answer", ", %ld answers", g.lines), g.lines);
     if (g.damaged > 0)
-      out += format(trn(v.lang, N_("; %ld damaged line skipped"), N_("; %ld damaged lines skipped"),
-                        g.damaged),
-                    g.damaged);
+      out += format(
+          trn(v.lang, "; %ld damaged line skipped", "; %ld damaged lines skipped", g.damaged),
+          g.damaged);
     if (g.repeated > 0)
-      out += format(trn(v.lang, N_("; %ld line that two files share counted once"),
-                        N_("; %ld lines that two files share counted once"), g.repeated),
+      out += format(trn(v.lang, "; %ld line that two files share counted once",
+                        "; %ld lines that two files share counted once", g.repeated),
                     g.repeated);
     return out;
   }
@@ -103,22 +105,77 @@ Count total(const ItemTally& item) {
 
 // ---- text ----
 
-// `text` padded with spaces to `width` characters (not bytes).
-std::string pad(std::string text, std::size_t width) {
+// The characters of `text` a reader sees (the isolates around a formula
+// take no room).
+std::size_t width(std::string_view text) {
   std::size_t chars = 0;
-  for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
-  if (chars < width) text.append(width - chars, ' ');
-  return text;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c == 0xE2 && text.substr(i + 1, 1) == "\x81" && i + 2 < text.size() &&
+        static_cast<unsigned char>(text[i + 2]) >= 0xA6 &&
+        static_cast<unsigned char>(text[i + 2]) <= 0xA9) {
+      i += 2;
+      continue;
+    }
+    chars += (c & 0xC0) != 0x80;
+  }
+  return chars;
+}
+
+// The text report's rows: cells in columns, each column as wide as the
+// widest cell in it that another cell follows, and two spaces more, but at
+// least its own width (the English texts fit those). A row without a
+// cell of a column leaves the column out.
+class TextTable {
+ public:
+  explicit TextTable(std::vector<std::size_t> least) : widths_(std::move(least)) {}
+  // `cells`: (column, text) in the order of the columns.
+  void row(std::vector<std::pair<std::size_t, std::string>> cells) {
+    for (std::size_t i = 0; i + 1 < cells.size(); ++i)
+      widths_[cells[i].first] = std::max(widths_[cells[i].first], width(cells[i].second) + 2);
+    lines_.push_back(std::move(cells));
+  }
+  // A line outside the columns.
+  void line(std::string text) { lines_.push_back({{kFree, std::move(text)}}); }
+  std::string str() const {
+    std::string out;
+    for (const auto& cells : lines_) {
+      for (std::size_t i = 0; i < cells.size(); ++i) {
+        out += cells[i].second;
+        if (i + 1 < cells.size())
+          out.append(
+              widths_[cells[i].first] - std::min(widths_[cells[i].first], width(cells[i].second)),
+              ' ');
+      }
+      out += "\n";
+    }
+    return out;
+  }
+
+ private:
+  static constexpr std::size_t kFree = ~std::size_t{0};
+  std::vector<std::size_t> widths_;
+  std::vector<std::vector<std::pair<std::size_t, std::string>>> lines_;
+};
+
+// A formula inside a Hebrew line of text, kept left to right.
+std::string isolated(std::string_view formula) {
+  return "\u2066" + std::string(formula) + "\u2069";
+}
+std::string plain(std::string_view formula) {
+  return platform::printable(std::string(formula));
+}
+std::string isolated_printable(std::string_view formula) {
+  return isolated(plain(formula));
 }
 
 std::string answers_text(const Class& k, long n) {
-  return format(trn(k.v.lang, N_("%ld answer"), N_("%ld answers"), n), n);
+  return format(trn(k.v.lang, "%ld answer", "%ld answers", n), n);
 }
 
 std::string games_text(const Class& k, const ItemTally& t) {
-  return format(
-      trn(k.v.lang, N_("best score %ld (%ld game)"), N_("best score %ld (%ld games)"), t.games),
-      t.best_score, t.games);
+  return format(trn(k.v.lang, "best score %ld (%ld game)", "best score %ld (%ld games)", t.games),
+                t.best_score, t.games);
 }
 
 // A time kept in tenths of a second: to the tenth under a minute, where the
@@ -129,11 +186,16 @@ std::string time_text(const Class& k, long tenths) {
   return format(k.t("%s s"), n.c_str());
 }
 
-std::string count_text(const Class& k, const Count& c) {
-  std::string out = pad(answers_text(k, c.answers()), 12) + " " +
-                    format(k.t("%s right"), percent_text(c.percent()).c_str());
-  if (c.empty > 0) out = pad(out, 24) + " " + format(k.t("%ld left empty"), c.empty);
-  return out;
+// The cells of a count: answers, share right and, where any, those left
+// empty, from the column `first` on.
+void count_cells(const Class& k, const Count& c, std::size_t first,
+                 std::vector<std::pair<std::size_t, std::string>>& cells, bool more) {
+  cells.emplace_back(first, answers_text(k, c.answers()));
+  cells.emplace_back(first + 1, format(k.t("%s right"), percent_text(c.percent()).c_str()));
+  if (c.empty > 0)
+    cells.emplace_back(first + 2, format(k.t("%ld left empty"), c.empty));
+  else if (more)
+    cells.emplace_back(first + 2, "");
 }
 
 }  // namespace
@@ -149,52 +211,75 @@ bool is_report(std::string_view first) {
 std::string report_text(const View& v) {
   Class k(v);
   using platform::printable;
+  // A formula, a change and the like read left to right inside Hebrew.
+  const bool hebrew = v.lang == Lang::kHebrew;
+  auto formula = hebrew ? isolated_printable : plain;
   std::string out =
       std::string(k.t("KALVO: the class's record of answers")) + "\n" + k.period_line() + "\n\n";
   if (v.gathered.children.empty()) out += std::string(k.t("No answers recorded.")) + "\n";
   if (!v.gathered.children.empty()) out += std::string(k.t("Overview")) + "\n";
+  // The overview's columns: the activity, the count's three, the change.
+  TextTable overview({31, 13, 12, 14, 19, 0});
   for (const auto& [child, c] : v.gathered.children) {
-    out += (k.attention(c) ? "* " : "  ") + printable(child) + "\n";
+    overview.line((k.attention(c) ? "* " : "  ") + printable(child));
     for (const auto& [activity, a] : c.activities) {
-      std::string line = "    " + pad(printable(activity_name(v.lang, activity)), 26) + " " +
-                         pad(count_text(k, a.period), 38);
+      std::vector<std::pair<std::size_t, std::string>> cells;
+      cells.emplace_back(0, "    " + printable(activity_name(v.lang, activity)));
+      count_cells(k, a.period, 1, cells, true);
       if (auto ch = k.change(a))
-        line += " " + pad(format(k.t("%s against before"), change_text(ch).c_str()), 18);
-      out += line + " " + format(k.t("last practised %s"), date_of(a.last_day).c_str());
-      out += k.low(a) ? " *\n" : "\n";
+        cells.emplace_back(4, format(k.t("%s against before"), change_text(ch).c_str()));
+      cells.emplace_back(
+          5, format(k.t("last practised %s"), k.day(a.last_day).c_str()) + (k.low(a) ? " *" : ""));
+      overview.row(std::move(cells));
     }
   }
+  out += overview.str();
   if (!v.gathered.children.empty()) out += k.rule() + "\n";
+  // The parts' columns: the level or the day, the count's three, the time.
+  TextTable parts({18, 13, 12, 14, 0, 0});
   for (const auto& [child, c] : v.gathered.children) {
-    out += "\n" + printable(child) + "\n";
-    if (no_items(c)) out += "  " + std::string(k.t("No answers in the period.")) + "\n";
+    parts.line("");
+    parts.line(printable(child));
+    if (no_items(c)) parts.line("  " + std::string(k.t("No answers in the period.")));
     for (const auto& [activity, a] : c.activities) {
       if (a.items.empty()) continue;
-      out += "  " + printable(activity_name(v.lang, activity)) + "\n";
+      parts.line("  " + printable(activity_name(v.lang, activity)));
       for (const auto& [item, t] : a.items) {
-        std::string line = "    " + pad(printable(item_name(v.lang, item)), 13) + " ";
-        if (!t.days.empty()) line += count_text(k, total(t));
-        if (long median = t.times.median(); median >= 0)
-          line = pad(line, 56) + " " +
-                 format(k.t("typical time to answer (median): %s"), time_text(k, median).c_str());
-        if (t.games > 0) line += (t.days.empty() ? "" : "  ") + games_text(k, t);
-        out += line + "\n";
-        for (const auto& [day, n] : t.days)
-          out += "      " + date_of(day) + "  " + count_text(k, n) + "\n";
+        std::vector<std::pair<std::size_t, std::string>> cells;
+        cells.emplace_back(0, "    " + printable(item_name(v.lang, item)));
+        const long median = t.times.median();
+        if (!t.days.empty()) count_cells(k, total(t), 1, cells, median >= 0 || t.games > 0);
+        if (median >= 0)
+          cells.emplace_back(
+              4, format(k.t("typical time to answer (median): %s"), time_text(k, median).c_str()));
+        if (t.games > 0) cells.emplace_back(5, games_text(k, t));
+        parts.row(std::move(cells));
+        for (const auto& [day, n] : t.days) {
+          std::vector<std::pair<std::size_t, std::string>> day_cells;
+          day_cells.emplace_back(0, "      " + k.day(day));
+          count_cells(k, n, 1, day_cells, false);
+          parts.row(std::move(day_cells));
+        }
         std::string wrong;
         for (const auto& [exercise, times] : most_wrong(t))
-          wrong += (wrong.empty() ? "" : ", ") + printable(exercise) + format(" (%ld)", times);
+          wrong += (wrong.empty() ? "" : ", ") + exercise_text(v.lang, exercise, formula) +
+                   format(" (%ld)", times);
         if (!wrong.empty())
-          out += "      " + std::string(k.t("most often wrong:")) + " " + wrong + "\n";
+          parts.line("      " + std::string(k.t("most often wrong:")) + " " + wrong);
       }
     }
   }
-  return out + "\n" + k.summary() + "\n";
+  return out + parts.str() + "\n" + k.summary() + "\n";
 }
 
 // ---- CSV ----
 
 namespace {
+
+// The spreadsheet's days are the record's, which a spreadsheet reads as dates.
+std::string iso_day(Lang, long day) {
+  return date_of(day);
+}
 
 // One field: quoted when it must be; a name a spreadsheet would take for a
 // formula gets a leading apostrophe.
@@ -214,7 +299,7 @@ std::string csv(std::string_view text) {
 std::string report_csv(const View& v) {
   Class k(v);
   std::string out = std::string(kCsvMark) + csv(k.t("the class's record of answers")) + "," +
-                    csv(k.period_line()) + "\r\n" + csv(k.t("child")) + "," +
+                    csv(k.period_line(Class::as_is, iso_day)) + "\r\n" + csv(k.t("child")) + "," +
                     csv(k.t("needs attention"));
   for (const std::string& activity : k.activities) {
     std::string name = activity_name(v.lang, activity);
@@ -277,8 +362,8 @@ std::string formula_html(std::string_view text) {
 }
 // A date in a sentence: left to right, and never broken at its dashes, where
 // a right-to-left line would show the pieces in the wrong order.
-std::string date_html(long day) {
-  return "<bdi dir=\"ltr\" class=\"date\">" + date_of(day) + "</bdi>";
+std::string date_html(Lang lang, long day) {
+  return "<bdi dir=\"ltr\" class=\"date\">" + day_text(lang, day) + "</bdi>";
 }
 
 // Per day, the answers as bars (left scale) and the share right as a line
@@ -317,10 +402,10 @@ std::string chart(const Class& k, const std::string& activity, const std::map<lo
     svg +=
         format("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" class=\"bar\"><title>",
                cx - bar / 2, kTop + plot_h - h, bar, h) +
-        date_of(day) + ": " + html(answers_text(k, c.answers())) + ", " +
+        k.day(day) + ": " + html(answers_text(k, c.answers())) + ", " +
         html(format(k.t("%s right"), percent_text(c.percent()).c_str())) + "</title></rect>\n";
     svg += format("<text x=\"%.1f\" y=\"%d\" class=\"day\">%s</text>\n", cx, kTop + plot_h + 16,
-                  date_of(day).substr(5).c_str());
+                  day_short(k.v.lang, day).c_str());
     if (c.answers() > 0) {
       double y = kTop + plot_h - plot_h * c.percent() / 100.0;
       line += format("%s%.1f,%.1f", line.empty() ? "" : " ", cx, y);
@@ -404,7 +489,7 @@ std::string report_html(const View& v) {
                html(answers_text(k, a.period.answers())) + "<br/>" +
                html(format(k.t("%s right"), percent_text(a.period.percent()).c_str()));
         if (auto ch = k.change(a)) out += " <bdi dir=\"ltr\">(" + change_text(ch) + ")</bdi>";
-        out += "<br/>" + html(format(k.t("last practised %s"), date_of(a.last_day).c_str())) +
+        out += "<br/>" + html(format(k.t("last practised %s"), k.day(a.last_day).c_str())) +
                (k.low(a) ? " *" : "") + "</td>";
       }
       out += "</tr>\n";
@@ -447,17 +532,15 @@ std::string report_html(const View& v) {
           out += row(" class=\"item\"", level, "", total(t),
                      median < 0 ? "" : html(time_text(k, median)));
         }
-        for (const auto& [day, n] : t.days) out += row("", "", date_of(day), n, "");
-        if (t.games > 0)
-          extra += "<p>" + level + ": " +
-                   html(format(k.t("best score %ld (%ld games)"), t.best_score, t.games)) +
-                   "</p>\n";
+        for (const auto& [day, n] : t.days) out += row("", "", k.day(day), n, "");
+        if (t.games > 0) extra += "<p>" + level + ": " + html(games_text(k, t)) + "</p>\n";
         auto wrong = most_wrong(t);
         if (wrong.empty()) continue;
         extra +=
             "<p>" + level + ", " + html(k.t("most often wrong:")) + "</p>\n<ul class=\"wrong\">\n";
         for (const auto& [exercise, times] : wrong)
-          extra += "<li>" + formula_html(exercise) + format(" (%ld)</li>\n", times);
+          extra += "<li>" + exercise_text(v.lang, exercise, formula_html) +
+                   format(" (%ld)</li>\n", times);
         extra += "</ul>\n";
       }
       out += "</table>\n" + extra + "</section>\n";

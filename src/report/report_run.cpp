@@ -101,10 +101,12 @@ int run_report(const platform::CommandLine& o) {
   }
   std::string why;
   const std::string today = local_date();
-  auto period = period_of(o.from, o.to, o.days, today, why);
+  auto period = period_of(o.from, o.to, o.days, today, why, [](std::string_view english) {
+    return std::string_view(_(english.data()));  // each English a whole literal
+  });
   if (!period) {
     std::fprintf(stderr, _("kalvo: bad period: %s (want dates YYYY-MM-DD, --from before --to)\n"),
-                 printable(why).c_str());
+                 platform::printable_message(why).c_str());
     return 2;
   }
   // The outputs: never over a record read, nor over anything but a report.

@@ -8,6 +8,8 @@
 #include <optional>
 #include <tuple>
 
+#include "report/period.h"
+
 namespace report {
 namespace {
 
@@ -99,6 +101,33 @@ std::string item_name(Lang lang, std::string_view item) {
                   [](char c) { return c == '-' || (c >= '0' && c <= '9'); }))
     return std::string(item.substr(0, dash)) + "\u2013" + std::string(item.substr(dash + 1));
   return std::string(item);
+}
+
+std::string day_text(Lang lang, long day) {
+  std::string iso = date_of(day);
+  if (lang != Lang::kHebrew) return iso;
+  return iso.substr(8, 2) + "." + iso.substr(5, 2) + "." + iso.substr(0, 4);
+}
+
+std::string day_short(Lang lang, long day) {
+  std::string iso = date_of(day);
+  return lang == Lang::kHebrew ? iso.substr(8, 2) + "." + iso.substr(5, 2) : iso.substr(5);
+}
+
+std::string exercise_text(Lang lang, std::string_view exercise,
+                          std::string (*formula)(std::string_view)) {
+  if (exercise.substr(0, 6) == "count ")
+    return format(tr(lang, "count %s"), formula(exercise.substr(6)).c_str());
+  // A column of a big sum, and the small sum of that column after a colon.
+  auto at = exercise.find(" column ");
+  if (at == std::string_view::npos) return formula(exercise);
+  std::string_view rest = exercise.substr(at + 8);
+  auto colon = rest.find(": ");
+  std::string column(rest.substr(0, colon));
+  std::string out =
+      format(tr(lang, "%s column %s"), formula(exercise.substr(0, at)).c_str(), column.c_str());
+  if (colon != std::string_view::npos) out += ": " + formula(rest.substr(colon + 2));
+  return out;
 }
 
 }  // namespace report

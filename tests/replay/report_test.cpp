@@ -256,11 +256,11 @@ TEST(Report, TypicalTimeToAnswerPerLevel) {
   run = report(args);
   ASSERT_EQ(run.exit_code, 0) << run.err;
   std::string html = replay::read_file(page);
-  EXPECT_NE(html.find("<th>הזמן האופייני לתשובה (חציון)</th></tr>"), std::string::npos) << html;
+  EXPECT_NE(html.find("<th>זמן התשובה האופייני (חציון)</th></tr>"), std::string::npos) << html;
   for (const char* cell : {"3.1 שניות", "4.8 שניות", "75 שניות", "1.2 שניות"})
     EXPECT_NE(html.find(std::string("<td class=\"n\">") + cell + "</td></tr>"), std::string::npos)
         << cell;
-  EXPECT_NE(html.find("<td>2026-12-14</td><td class=\"n\">3</td><td class=\"n\">67%</td>"
+  EXPECT_NE(html.find("<td>14.12.2026</td><td class=\"n\">3</td><td class=\"n\">67%</td>"
                       "<td class=\"n\">1</td><td class=\"n\"></td></tr>"),
             std::string::npos);
 }
@@ -276,6 +276,11 @@ TEST(Report, PageHoldsOneChartPerActivityAndLoadsNothing) {
   std::string html = replay::read_file(page);
   EXPECT_NE(html.find("<h3><bdi>חיבור</bdi></h3>"), std::string::npos);
   EXPECT_NE(html.find("<li><bdi dir=\"ltr\">4+4=</bdi> (1)</li>"), std::string::npos);
+  // A column of a big sum, in the reader's words, each sum left to right.
+  EXPECT_NE(
+      html.find("<li><bdi dir=\"ltr\">40+27</bdi>, עמודה 1: <bdi dir=\"ltr\">0+7=</bdi> (1)</li>"),
+      std::string::npos)
+      << html;
 }
 
 // A date in a right-to-left sentence, broken at a dash, would show its
@@ -288,10 +293,12 @@ TEST(Report, DatesInThePagesSentencesStayWhole) {
   std::string html = replay::read_file(page);
   const std::string date = "<bdi dir=\"ltr\" class=\"date\">";
   EXPECT_NE(
-      html.find("<p>מ־" + date + "2026-12-20</bdi> עד " + date + "2026-12-21</bdi>, בהשוואה " +
-                "לתקופה שמ־" + date + "2026-12-18</bdi> עד " + date + "2026-12-19</bdi></p>"),
+      html.find("<p>מ־" + date + "20.12.2026</bdi> עד " + date + "21.12.2026</bdi>, בהשוואה " +
+                "לתקופה שמ־" + date + "18.12.2026</bdi> עד " + date + "19.12.2026</bdi></p>"),
       std::string::npos);
-  EXPECT_NE(html.find("שעד " + date + "2026-12-21</bdi>.</p>"), std::string::npos);
+  EXPECT_NE(html.find("האחרונים (עד " + date + "21.12.2026</bdi>).</p>"), std::string::npos);
+  // The chart's days, as a teacher writes them; the spreadsheet keeps the record's.
+  EXPECT_NE(html.find("class=\"day\">20.12</text>"), std::string::npos);
   EXPECT_NE(html.find(".date { white-space: nowrap; }"), std::string::npos);
 }
 
@@ -414,8 +421,18 @@ TEST(Report, MessagesInTheLocalesLanguage) {
   std::string missing = replay::make_temp_dir() + "/none.tsv";
   replay::Run run = report({missing}, {{"LC_ALL", "C.UTF-8"}, {"LANGUAGE", "he"}});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find("kalvo: " + missing + ": אי אפשר לקרוא: "), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("kalvo: לא היה אפשר לקרוא אף יומן תשובות\n"), std::string::npos);
+  EXPECT_NE(run.err.find("kalvo: \u2066" + missing + "\u2069: אי אפשר לקרוא: "), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("kalvo: לא היה אפשר לקרוא אף רישום תשובות\n"), std::string::npos);
+  // The reason inside a message is the catalogue's too.
+  run = report({"--from", "2026-12-24", "--to", "2026-12-20", missing},
+               {{"LC_ALL", "C.UTF-8"}, {"LANGUAGE", "he"}});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(
+      run.err,
+      "kalvo: התקופה שגויה: \u2066--from 2026-12-24\u2069 מאוחר מ־\u2066--to 2026-12-20\u2069 "
+      "(התאריכים נכתבים בצורה \u2066YYYY-MM-DD\u2069, ותאריך \u2066--from\u2069 קודם לתאריך "
+      "\u2066--to\u2069)\n");
 }
 
 }  // namespace
