@@ -81,15 +81,8 @@ export async function showReport() {
     });
     if (mine !== asked) return;
     $('report-frame').srcdoc = output;
-    tell(
-      'corner-status',
-      gatherNotes
-        .concat(
-          warnings,
-          more.map((m) => m.note).filter((n) => n),
-        )
-        .join(' · '),
-    );
+    const notes = more.map((m) => m.note).filter((n) => n);
+    tell('corner-status', gatherNotes.concat(warnings, notes).join(' · '));
   } catch (e) {
     const why = e && e.notLoaded ? say('reportLoad') : e && e.message;
     if (mine === asked) tell('corner-status', say('reportError', why));
