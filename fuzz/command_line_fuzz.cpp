@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/command_line.h"
+#include "launcher/command_line.h"
 #include "platform/sound_card/sound_card.h"
 #include "platform/units/runtime.h"
 #include "program_machine.h"

@@ -10,7 +10,7 @@
 #   scripts/deps.sh --fuzz   also what the fuzz targets need
 #   scripts/deps.sh --package  also what the Debian package needs (scripts/package.sh)
 #   scripts/deps.sh --release  also what checking a release needs: lintian,
-#                            reuse (the tree's licences) and git
+#                            reuse (the tree's licences), git and clang-format
 #   scripts/deps.sh --web    what the browser build needs (scripts/web.sh)
 #   scripts/deps.sh --web-test  also what its browser test needs (with the
 #                            program itself, for the guide's report page)
@@ -27,7 +27,7 @@ case "${1:-}" in
   --tests) packages="$packages libgtest-dev googletest libbenchmark-dev clang libx11-dev xvfb faketime stress-ng apache2 apache2-utils rclone python3" ;;
   --fuzz) packages="$packages clang" ;;
   --package) packages="$packages dpkg-dev" ;;
-  --release) packages="$packages dpkg-dev lintian reuse git" ;;
+  --release) packages="$packages dpkg-dev lintian reuse git clang-format" ;;
   --web) packages="cmake ninja-build pkg-config emscripten dpkg-dev git" ;;
   --web-test) packages="$packages emscripten dpkg-dev git chromium npm cmark-gfm apache2 apache2-utils python3" ;;
   --lint) packages="npm" ;;

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/machine/class_list_text.h"
-#include "platform/record/answer_line.h"
+#include "record/class_list_text.h"
+#include "record/file_name.h"
 
 namespace {
 
@@ -50,14 +50,17 @@ EMSCRIPTEN_KEEPALIVE const char* kalvo_record_file_name(const char* child, int s
 
 // Why the name is none a child may have, or "" when it is one.
 EMSCRIPTEN_KEEPALIVE const char* kalvo_record_name_fault(const char* child, int size) {
-  returned = platform::record::check_child_name(bytes_of(child, size));
+  returned.clear();
+  platform::record::valid_child_name(bytes_of(child, size), returned);
   return returned.c_str();
 }
 
 // The class list of a text: its names, or why and at which line it is refused.
 EMSCRIPTEN_KEEPALIVE platform::ClassListText* kalvo_class_list_read(const char* text, int size) {
-  return std::make_unique<platform::ClassListText>(platform::parse_class_list(bytes_of(text, size)))
-      .release();
+  auto list = std::make_unique<platform::ClassListText>();
+  std::string why;  // the page words the fault itself
+  platform::parse_class_list(bytes_of(text, size), *list, why);
+  return list.release();
 }
 EMSCRIPTEN_KEEPALIVE const char* kalvo_class_list_fault(const platform::ClassListText* list) {
   return fault_name(list->fault);

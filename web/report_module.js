@@ -58,19 +58,34 @@ function withBytes(m, bytes, fn) {
   }
 }
 
-function optionLines(options) {
-  let lines = '';
-  for (const [key, value] of Object.entries(options || {}))
-    if (value !== null && value !== undefined) lines += `${key}=${String(value).replace(/\n/g, ' ')}\n`;
-  return lines;
+// Starts the module's report with the options as its arguments: each text
+// a NUL-terminated string on the heap, or 0 where it is not given.
+function start(m, options, files) {
+  const o = options || {};
+  const given = (v) => (v === null || v === undefined ? null : String(v));
+  const texts = [o.format, o.lang, o.from, o.to, o.child, o.today].map(given);
+  const at = texts.map((t) => (t === null ? 0 : m._malloc(m.lengthBytesUTF8(t) + 1)));
+  try {
+    texts.forEach((t, i) => {
+      if (t === null) return;
+      if (at[i] === 0) throw new Error('out of memory');
+      m.stringToUTF8(t, at[i], m.lengthBytesUTF8(t) + 1);
+    });
+    const [format, lang, from, to, child, today] = at;
+    return m._kalvo_report_start(format, lang, from, to, Number(o.days) || 0, child, today, files);
+  } finally {
+    at.forEach((p) => p && m._free(p));
+  }
 }
 
 function run(m, files, options) {
-  const lines = optionLines(Object.assign({}, options, { files: files.length }));
-  const session = withString(m, lines, (at) => m._kalvo_report_start(at));
+  const session = start(m, options, files.length);
   const buffer = m._malloc(3 * piece + 1);
   if (buffer === 0 || session === 0) throw new Error('out of memory');
   try {
+    // A period that cannot be: the module says why, in the page's language.
+    const error = m.UTF8ToString(m._kalvo_report_error(session));
+    if (error) throw new Error(error);
     for (const file of files) {
       withString(m, String(file.name), (at) => m._kalvo_report_file(session, at));
       const text = String(file.text);

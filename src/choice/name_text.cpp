@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/machine/printable.h"
+#include "host/cp862.h"
+#include "host/utf8.h"
 
 namespace choice {
 namespace {
@@ -49,7 +50,7 @@ constexpr unsigned char kHebrewForms[] = {
 };
 
 char hebrew(char32_t letter) {
-  return static_cast<char>(0x80 + (letter - 0x05D0));
+  return static_cast<char>(cp862::to_byte(letter));
 }
 
 bool right_to_left_script(char32_t cp) {
@@ -72,7 +73,7 @@ void add_glyphs(char32_t cp, std::vector<Glyph>& out) {
     return Glyph{static_cast<char>(c), letter ? Dir::kLeft : Dir::kNeutral};
   };
   if (cp >= 0x20 && cp < 0x7F) return out.push_back(ascii(cp));
-  if (cp >= 0x05D0 && cp <= 0x05EA) return out.push_back({hebrew(cp), Dir::kRight});
+  if (cp862::is_hebrew_letter(cp)) return out.push_back({hebrew(cp), Dir::kRight});
   if (cp >= 0x05F0 && cp <= 0x05F2) {  // the Yiddish double letters
     const char32_t second = cp == 0x05F0 ? 0x05D5 : 0x05D9;
     out.push_back({hebrew(cp == 0x05F2 ? 0x05D9 : 0x05D5), Dir::kRight});

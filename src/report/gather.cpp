@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "platform/record/answer_line.h"
+#include "record/answer_line.h"
 #include "report/words.h"
 
 namespace report {
@@ -13,6 +13,7 @@ namespace {
 
 using platform::record::kColumnsLine;
 using platform::record::kFormatLine;
+using platform::record::kFormatPrefix;
 
 // No answer line is anywhere near this long: a longer one is damaged.
 constexpr std::size_t kLongestLine = 1 << 16;
@@ -119,7 +120,7 @@ void Reader::line(std::string_view text) {
       state_ = State::kRecord;
     } else {
       state_ = State::kRefused;
-      why_ = text.rfind("# kalvo answers, format ", 0) == 0
+      why_ = text.starts_with(kFormatPrefix)
                  ? N_("a record in a newer format than this KALVO reads")
                  : N_("not a KALVO record of answers");
     }

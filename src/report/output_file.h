@@ -9,12 +9,13 @@
 
 namespace report {
 
-// Why `path` may not take the report (empty when it may): it holds
-// something else, or is no regular file (but /dev/null and /dev/full).
-std::string refuse_output(const std::string& path);
+// Whether `path` may take the report: false with `error` (in English, as
+// the catalogue has it) when it holds something else, or is no regular file
+// (but /dev/null and /dev/full).
+bool may_take_report(const std::string& path, std::string& error);
 
 // Writes the whole text: a regular file through a new file renamed over
-// it, so that no half-written report is ever left. Empty, or why not.
-std::string write_output(const std::string& path, const std::string& text);
+// it, so that no half-written report is ever left. False with `error`.
+bool write_output(const std::string& path, const std::string& text, std::string& error);
 
 }  // namespace report

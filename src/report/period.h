@@ -9,13 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "record/days.h"
+
 namespace report {
 
-// The day number of a real date "YYYY-MM-DD" (days since 1970-01-01);
-// nothing for any other text, 2026-02-30 included.
-std::optional<long> day_number(std::string_view date);
-// The date of a day number.
-std::string date_of(long day);
+using platform::record::date_of;
+using platform::record::day_number;
 
 struct Period {
   long first = -1000000000, last = 1000000000;  // day numbers, both kept

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/machine/printable.h"
+#include "host/printable.h"
 
 namespace report {
 namespace {

@@ -3,9 +3,20 @@
 // `kalvo --report`: reads the record files, writes the report.
 #pragma once
 
-#include "platform/machine/command_line.h"
+#include <string>
+#include <vector>
+
+#include "report/make.h"
 
 namespace report {
+
+// What the command line asks of the report.
+struct Command {
+  Options options;                 // its language and today's date are filled in by run_report
+  std::string lang;                // --lang he|en; empty: the locale's
+  std::vector<std::string> files;  // empty: every record in the state folder
+  std::string html, csv;           // --html OUT, --csv OUT
+};
 
 // The files named, or else every record in the state folder; the report on
 // standard output, or with --html and --csv into those files. Returns the
@@ -13,6 +24,6 @@ namespace report {
 // written; 2 when an output names a file that is no report of this program
 // (left as it was) or an option's value is wrong. Each is said on standard
 // error; a file skipped among others is a warning.
-int run_report(const platform::CommandLine& options);
+int run_report(Command command);
 
 }  // namespace report

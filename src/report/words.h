@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/messages.h"
+
 namespace report {
 
 enum class Lang { kHebrew, kEnglish };
@@ -20,10 +22,7 @@ enum class Lang { kHebrew, kEnglish };
 Lang lang_named(std::string_view name);
 std::string_view lang_code(Lang lang);
 
-// Marks an English text for the catalogue where it is not yet translated.
-constexpr std::string_view N_(std::string_view english) {
-  return english;
-}
+using platform::N_;
 
 // The English text in the reader's language.
 std::string_view tr(Lang lang, std::string_view english);

@@ -5,7 +5,7 @@
 
 #include <cctype>
 
-#include "platform/machine/messages.h"
+#include "host/messages.h"
 
 namespace share {
 

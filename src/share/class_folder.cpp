@@ -15,9 +15,10 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/machine/messages.h"
-#include "platform/machine/printable.h"
-#include "platform/record/recorder.h"
+#include "host/home_folder.h"
+#include "host/messages.h"
+#include "host/printable.h"
+#include "record/recorder.h"
 #include "share/dav.h"
 #include "share/whole_file.h"
 
@@ -71,7 +72,7 @@ std::string cache_folder_for(const Address& address) {
   const char* cache = std::getenv("XDG_CACHE_HOME");
   std::string root = cache != nullptr && cache[0] == '/'
                          ? std::string(cache) + "/kalvo/share"
-                         : platform::record::home_folder() + "/.cache/kalvo/share";
+                         : platform::home_folder() + "/.cache/kalvo/share";
   return root + "/" + url_segment(address.folder);
 }
 

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/machine/messages.h"
-#include "platform/machine/printable.h"
+#include "host/messages.h"
+#include "host/printable.h"
 
 namespace share {
 

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "platform/machine/messages.h"
-#include "platform/machine/printable.h"
+#include "host/messages.h"
+#include "host/printable.h"
 
 namespace share {
 

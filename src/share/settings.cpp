@@ -12,9 +12,10 @@
 #include <cstring>
 #include <sstream>
 
-#include "platform/machine/messages.h"
-#include "platform/machine/printable.h"
-#include "platform/record/recorder.h"
+#include "host/home_folder.h"
+#include "host/messages.h"
+#include "host/printable.h"
+#include "record/recorder.h"
 
 namespace share {
 
@@ -50,7 +51,7 @@ std::optional<Settings> with_file(const std::string& url, const ShareFile& f, st
 std::string share_file_path() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
   if (config != nullptr && config[0] == '/') return std::string(config) + "/kalvo/share";
-  return platform::record::home_folder() + "/.config/kalvo/share";
+  return platform::home_folder() + "/.config/kalvo/share";
 }
 
 bool read_share_file(const std::string& path, ShareFile& out, std::string& why) {

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/machine/messages.h"
-#include "platform/machine/printable.h"
-#include "platform/record/recorder.h"
+#include "host/messages.h"
+#include "host/printable.h"
+#include "record/recorder.h"
 #include "share/class_folder.h"
 #include "share/sender.h"
 
@@ -29,11 +29,11 @@ constexpr long kLastTrySeconds = 10;
 
 }  // namespace
 
-bool start_sharing(const platform::CommandLine& o, std::string& why) {
+bool start_sharing(const RunShare& o, std::string& why) {
   if (o.no_record) return true;  // nothing is kept, so nothing is sent
   // A headless run sends only when told to, so that runs stay alike.
   if (o.headless && o.share.empty()) return true;
-  auto settings = settings_for(o.headless ? o.share : o.share, why);
+  auto settings = settings_for(o.share, why);
   if (!settings) return why.empty();
   std::string spool;
   if (o.headless) {

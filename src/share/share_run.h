@@ -8,13 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/command_line.h"
-
 namespace share {
+
+// What the command line says of the share.
+struct RunShare {
+  bool headless = false, no_record = false;
+  std::string share;   // --share URL
+  std::string record;  // --record FILE
+};
 
 #ifdef __EMSCRIPTEN__
 // In a browser page the page itself sends and reads the share (web/share_*.js).
-inline bool start_sharing(const platform::CommandLine&, std::string&) {
+inline bool start_sharing(const RunShare&, std::string&) {
   return true;
 }
 inline void stop_sharing() {}
@@ -26,7 +31,7 @@ inline bool report_sources(const std::vector<std::string>& operands,
 #else
 // Before the program starts: false, with why, when the share is set but
 // unfit (the run is refused); true when it is set and started, or not set.
-bool start_sharing(const platform::CommandLine& o, std::string& why);
+bool start_sharing(const RunShare& o, std::string& why);
 // At the end of the run: one last try, of a few seconds, to send what waits.
 void stop_sharing();
 

@@ -16,7 +16,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/record/answer_line.h"
+#include "record/answer_line.h"
 #include "share/whole_file.h"
 
 namespace share {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/png_writer.h"
+#include "host/png_writer.h"
 #include "run_kalvo.h"
 
 namespace replay {
@@ -24,7 +24,7 @@ struct Screen {
 inline Screen load_screen(const std::string& path) {
   Screen s;
   std::string error;
-  EXPECT_TRUE(platform::read_png_rgb(path, s.rgb, s.width, s.height, &error)) << path << error;
+  EXPECT_TRUE(platform::read_png_rgb(path, s.rgb, s.width, s.height, error)) << path << error;
   return s;
 }
 

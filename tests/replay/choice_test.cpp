@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/record/answer_line.h"
+#include "record/answer_line.h"
 #include "run_kalvo.h"
 
 namespace {

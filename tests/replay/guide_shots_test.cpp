@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/png_writer.h"
+#include "host/png_writer.h"
 #include "run_kalvo.h"
 
 namespace fs = std::filesystem;
@@ -67,8 +67,8 @@ TEST(GuideShots, MadeAgainTheyMatchTheCommittedPictures) {
     std::string error;
     fs::path made_path = fs::path(out) / (name + ".png");
     fs::path committed_path = kDocs / "images" / (name + ".png");
-    ASSERT_TRUE(platform::read_png_rgb(made_path.string(), made, mw, mh, &error)) << error;
-    ASSERT_TRUE(platform::read_png_rgb(committed_path.string(), committed, cw, ch, &error))
+    ASSERT_TRUE(platform::read_png_rgb(made_path.string(), made, mw, mh, error)) << error;
+    ASSERT_TRUE(platform::read_png_rgb(committed_path.string(), committed, cw, ch, error))
         << name << ": " << error;
     EXPECT_EQ(mw, cw) << name;
     EXPECT_EQ(mh, ch) << name;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "addsub_screen.h"
-#include "platform/screen/framebuffer.h"
+#include "platform/machine/framebuffer.h"
 #include "platform/units/graph.h"
 #include "run_kalvo.h"
 #include "screen_text.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "addsub_screen.h"
-#include "platform/screen/framebuffer.h"
+#include "platform/machine/framebuffer.h"
 #include "platform/units/graph.h"
 #include "screen_text.h"
 

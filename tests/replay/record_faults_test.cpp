@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/record/answer_line.h"
+#include "record/answer_line.h"
 #include "run_kalvo.h"
 #include "x_server.h"
 

@@ -15,7 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/record/answer_line.h"
+#include "record/answer_line.h"
+#include "record/file_name.h"
 #include "run_kalvo.h"
 #include "x_server.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/screen/framebuffer.h"
+#include "platform/machine/framebuffer.h"
 #include "platform/units/graph.h"
 #include "platform/units/pascal.h"
 #include "practice_run.h"

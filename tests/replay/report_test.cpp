@@ -174,6 +174,16 @@ TEST(Report, OutputsNeverReplaceWhatIsNoReport) {
     std::filesystem::remove(out);
     EXPECT_EQ(report({option, "/dev/null", dir + "/Yoav.tsv"}).exit_code, 0);
   }
+  // The page and the spreadsheet never go into one file, made or not yet
+  // made; /dev/null takes both.
+  for (const char* name : {"class-report", "Dana.tsv"}) {
+    const std::string out = dir + "/" + name;
+    replay::Run run = report({"--html", out, "--csv", dir + "/./" + name, dir + "/Yoav.tsv"});
+    EXPECT_EQ(run.exit_code, 2) << name;
+    EXPECT_NE(run.err.find("name one file"), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir + "/class-report"));
+  EXPECT_EQ(report({"--html", "/dev/null", "--csv", "/dev/null", dir + "/Yoav.tsv"}).exit_code, 0);
 }
 
 TEST(Report, InputsThatAreNoRecordAreSkippedUnlessNothingIsLeft) {
@@ -376,7 +386,8 @@ TEST(Report, WithoutFilesReadsTheStateFolder) {
   std::filesystem::create_directories(state + "/kalvo");
   std::filesystem::copy_file(kFixtures + "class-a.tsv", state + "/kalvo/a.tsv");
   std::filesystem::copy_file(kFixtures + "class-b.tsv", state + "/kalvo/b.tsv");
-  replay::Run run = report({"--lang", "en"}, {{"XDG_STATE_HOME", state}, {"KALVO_TODAY", kReportDay}});
+  replay::Run run =
+      report({"--lang", "en"}, {{"XDG_STATE_HOME", state}, {"KALVO_TODAY", kReportDay}});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, replay::read_file(kFixtures + "report.txt"));
 }

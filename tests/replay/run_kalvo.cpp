@@ -20,7 +20,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/machine/png_writer.h"
+#include "host/png_writer.h"
 
 extern char** environ;
 
@@ -212,7 +212,7 @@ void expect_matches_golden(const std::string& shot_path, const std::string& name
   std::vector<std::uint32_t> got, want;
   int gw = 0, gh = 0, ww = 0, wh = 0;
   std::string error;
-  ASSERT_TRUE(platform::read_png_rgb(shot_path, got, gw, gh, &error))
+  ASSERT_TRUE(platform::read_png_rgb(shot_path, got, gw, gh, error))
       << "no screenshot " << shot_path << ": " << error;
   const char* update = std::getenv("KALVO_UPDATE_GOLDEN");
   if ((update != nullptr && std::string(update) == "1") || !fs::exists(golden)) {
@@ -221,7 +221,7 @@ void expect_matches_golden(const std::string& shot_path, const std::string& name
     if (!existed) ADD_FAILURE() << "no reference " << golden << "; written out for review";
     return;
   }
-  ASSERT_TRUE(platform::read_png_rgb(golden, want, ww, wh, &error)) << error;
+  ASSERT_TRUE(platform::read_png_rgb(golden, want, ww, wh, error)) << error;
   ASSERT_EQ(gw, ww);
   ASSERT_EQ(gh, wh);
   std::size_t differ = 0, first = 0;

@@ -25,15 +25,15 @@ struct Run {
 };
 
 struct RunOptions {
-  std::string keys;                        // key script text
-  std::vector<std::string> args;           // extra arguments
+  std::string keys;               // key script text
+  std::vector<std::string> args;  // extra arguments
   // e.g. BLASTER; XDG_STATE_HOME is dir/state, XDG_CONFIG_HOME and
   // XDG_CONFIG_DIRS dir/config
   std::map<std::string, std::string> env;
-  std::string data_dir;                    // default: the committed data files
-  std::string wav;                         // file name inside dir, empty: none
-  bool window = false;                     // in a window, in real time
-  int stop_signal = 0;                     // sent this long after the start:
+  std::string data_dir;  // default: the committed data files
+  std::string wav;       // file name inside dir, empty: none
+  bool window = false;   // in a window, in real time
+  int stop_signal = 0;   // sent this long after the start:
   int stop_after_ms = 0;
   // Wall-clock time after which the run counts as hung and is killed.
   int timeout_ms = 120000;

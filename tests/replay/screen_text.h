@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "addsub_screen.h"
+#include "platform/machine/framebuffer.h"
 #include "platform/machine/machine.h"
-#include "platform/screen/framebuffer.h"
 #include "platform/units/graph.h"
 
 namespace replay {

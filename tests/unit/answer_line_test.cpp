@@ -3,12 +3,14 @@
 // The record's lines: fields escaped so that nothing typed or named breaks a
 // line or a column, file names that stay in their folder, and lines read
 // back or refused whole.
-#include "platform/record/answer_line.h"
+#include "record/answer_line.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
+
+#include "record/file_name.h"
 
 namespace {
 
@@ -81,9 +83,14 @@ TEST(AnswerLine, ChildNamesBecomeReadableFileNamesInTheirFolder) {
   // Earlier versions' names, still looked for.
   EXPECT_EQ(legacy_file_name_for("דנה"), "%D7%93%D7%A0%D7%94.tsv");
   EXPECT_EQ(legacy_file_name_for("Dana_2-b"), "Dana_2-b.tsv");
-  EXPECT_EQ(check_child_name(""), "a child's name cannot be empty");
-  EXPECT_EQ(check_child_name(std::string(64, 'a')), "");
-  EXPECT_NE(check_child_name(std::string(65, 'a')), "");
+  std::string why;
+  EXPECT_FALSE(valid_child_name("", why));
+  EXPECT_EQ(why, "a child's name cannot be empty");
+  why.clear();
+  EXPECT_TRUE(valid_child_name(std::string(64, 'a'), why));
+  EXPECT_EQ(why, "");
+  EXPECT_FALSE(valid_child_name(std::string(65, 'a'), why));
+  EXPECT_EQ(why, "a child's name is at most 64 bytes");
 }
 
 TEST(AnswerLine, LinesAreReadBackOrRefusedWhole) {
@@ -116,7 +123,8 @@ TEST(AnswerLine, LinesAreReadBackOrRefusedWhole) {
       "2026-12-20\t16:02:11\tdana\taddition-practice\tup-to-9\t4+4=\t8\t9\twrong\tinf",
       "2026-12-20\t16:02:11\tdana\taddition-practice\tup-to-9\t4+4=\t8\t9\twrong\t86400.5",
   };
-  EXPECT_TRUE(parse_line("2028-02-29\t23:59:59\tdana\tquick-game\tspeed-1\tscore\t\t12\tscore\t0.0"));
+  EXPECT_TRUE(
+      parse_line("2028-02-29\t23:59:59\tdana\tquick-game\tspeed-1\tscore\t\t12\tscore\t0.0"));
   for (const char* r : refused) EXPECT_FALSE(parse_line(r)) << r;
 }
 

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The class list: its names as a teacher writes them, the files it refuses
 // and why, and where a run finds it.
-#include "platform/machine/class_list.h"
+#include "record/class_list.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -115,14 +115,13 @@ TEST_F(Environment, ARunChoosesOnlyWhenNoNameIsGiven) {
   std::string given = file_with(dir, "given.txt", "נועה\n");
   struct Case {
     const char* what;
-    platform::CommandLine options;
+    platform::ClassChoice options;
     std::vector<std::string> names;
   };
-  platform::CommandLine window, headless, child, no_record, with_class, headless_class;
+  platform::ClassChoice window, headless, child, no_record, with_class, headless_class;
   headless.headless = headless_class.headless = true;
-  child.child = "dana";
-  no_record.no_record = true;
-  with_class.class_list = headless_class.class_list = given;
+  child.settled = no_record.settled = true;
+  with_class.list = headless_class.list = given;
   const Case cases[] = {
       {"window", window, {"דנה", "Yossi"}},
       {"headless, which reads no list of the computer's", headless, {}},
@@ -141,11 +140,11 @@ TEST_F(Environment, ARunChoosesOnlyWhenNoNameIsGiven) {
   std::string empty = file_with(dir, "config/kalvo/class.txt", "\n\n");
   std::vector<std::string> names, notes;
   std::string error;
-  platform::CommandLine o;
+  platform::ClassChoice o;
   EXPECT_TRUE(platform::names_to_choose_from(o, names, notes, error));
   EXPECT_TRUE(names.empty());
-  o = platform::CommandLine{};
-  o.class_list = empty;
+  o = platform::ClassChoice{};
+  o.list = empty;
   EXPECT_FALSE(platform::names_to_choose_from(o, names, notes, error));
   EXPECT_EQ(error, "the class list " + empty + " holds no name");
 }

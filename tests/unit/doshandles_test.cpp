@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The KALVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The DOS file handle table that serves the program's data files.
-#include "platform/units/doshandles.h"
+#include "platform/machine/doshandles.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

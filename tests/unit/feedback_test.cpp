@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine/doshandles.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/trace.h"
-#include "platform/units/doshandles.h"
 #include "platform/units/graph.h"
 #include "platform/units/sbkit.h"
 #include "shell/kl1var.h"
@@ -97,7 +97,8 @@ class Feedback : public ::testing::Test {
     ::unsetenv("BLASTER");
     sbc_tp6::SBC_TP6_INIT();
     CZ1 = 60;
-    ASSERT_TRUE(platform::trace_open((dir_ / "trace.txt").string()));
+    std::string trace_error;
+    ASSERT_TRUE(platform::trace_open((dir_ / "trace.txt").string(), trace_error)) << trace_error;
   }
   void TearDown() override {
     sbc_tp6::CTVD_TERMINATE();
@@ -160,7 +161,8 @@ TEST_F(Feedback, GoodAndBadBeepFourteenRisingTonesAndLeaveTheirStyle) {
     std::vector<std::string> trace;
   } cases[] = {{GOOD, beeps(200, 19, 9)}, {BAD, beeps(400, 24, 49)}};
   for (const Case& c : cases) {
-    ASSERT_TRUE(platform::trace_open((dir_ / "trace.txt").string()));
+    std::string trace_error;
+    ASSERT_TRUE(platform::trace_open((dir_ / "trace.txt").string(), trace_error)) << trace_error;
     CLEARDEVICE();
     SETCOLOR(LightRed);
     SETTEXTSTYLE(DefaultFont, HorizDir, 1);
@@ -243,7 +245,8 @@ TEST_F(Feedback, KeysDuringAClip) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(platform::trace_open((dir_ / "trace.txt").string()));
+    std::string trace_error;
+    ASSERT_TRUE(platform::trace_open((dir_ / "trace.txt").string(), trace_error)) << trace_error;
     write_clip("clip.voc", c.clip);
     choose_card();
     Micros start = platform::now();
@@ -303,7 +306,8 @@ TEST_F(Feedback, DriverErrorsAreReported) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(platform::trace_open((dir_ / "trace.txt").string()));
+    std::string trace_error;
+    ASSERT_TRUE(platform::trace_open((dir_ / "trace.txt").string(), trace_error)) << trace_error;
     write_clip("clip.voc", c.clip);
     if (c.driver_ready) {
       choose_card();

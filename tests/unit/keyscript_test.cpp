@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The KALVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform/machine/keyscript.h"
+#include "launcher/keyscript.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The KALVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform/machine/png_writer.h"
+#include "host/png_writer.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -12,6 +12,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/machine/framebuffer.h"
 
 namespace platform {
 namespace {
@@ -35,12 +37,12 @@ TEST_F(PngFiles, PaletteImageReadsBackAsExactColours) {
       fb.set(x, y, static_cast<std::uint8_t>((x * 7 + y) % 16));
   std::string file = path("all.png");
   std::string error;
-  ASSERT_TRUE(write_png(fb, file, &error)) << error;
+  ASSERT_TRUE(write_png(picture_of(fb), file, error)) << error;
 
   std::vector<std::uint32_t> rgb;
   int w = 0;
   int h = 0;
-  ASSERT_TRUE(read_png_rgb(file, rgb, w, h, &error)) << error;
+  ASSERT_TRUE(read_png_rgb(file, rgb, w, h, error)) << error;
   ASSERT_EQ(w, Framebuffer::kWidth);
   ASSERT_EQ(h, Framebuffer::kHeight);
   for (int y = 0; y < h; ++y)
@@ -68,14 +70,14 @@ TEST_F(PngFiles, ReadsTrueColourImages) {
   int w = 0;
   int h = 0;
   std::string error;
-  ASSERT_TRUE(read_png_rgb(file, rgb, w, h, &error)) << error;
+  ASSERT_TRUE(read_png_rgb(file, rgb, w, h, error)) << error;
   EXPECT_EQ(rgb, (std::vector<std::uint32_t>{0x123456, 0xFF0080}));
 }
 
 TEST_F(PngFiles, FailuresSayWhy) {
   Framebuffer fb;
   std::string error;
-  EXPECT_FALSE(write_png(fb, (dir_ / "no-such-dir" / "x.png").string(), &error));
+  EXPECT_FALSE(write_png(picture_of(fb), (dir_ / "no-such-dir" / "x.png").string(), error));
   EXPECT_FALSE(error.empty());
 
   std::ofstream(path("junk.png")) << "not a picture";
@@ -83,7 +85,7 @@ TEST_F(PngFiles, FailuresSayWhy) {
   int w = 0;
   int h = 0;
   error.clear();
-  EXPECT_FALSE(read_png_rgb(path("junk.png"), rgb, w, h, &error));
+  EXPECT_FALSE(read_png_rgb(path("junk.png"), rgb, w, h, error));
   EXPECT_FALSE(error.empty());
 }
 

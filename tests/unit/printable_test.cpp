@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Text from outside as messages show it: whatever could act on a terminal
 // or turn a line's direction is escaped, every letter stays.
-#include "platform/machine/printable.h"
+#include "host/printable.h"
 
 #include <gtest/gtest.h>
 

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine/doshandles.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/trace.h"
 #include "platform/mixer/mixer.h"
 #include "platform/sound_card/fm_driver.h"
 #include "platform/sound_card/sound_card.h"
 #include "platform/sound_card/voice_driver.h"
-#include "platform/units/doshandles.h"
 #include "test_machine.h"
 #include "voc_builder.h"
 
@@ -318,7 +318,8 @@ TEST_F(Kit, WithoutACardNothingIsThere) {
 
 TEST_F(Kit, EveryCallLeavesAKitLine) {
   const fs::path trace = dir_ / "trace.txt";
-  ASSERT_TRUE(platform::trace_open(trace.string()));
+  std::string trace_error;
+  ASSERT_TRUE(platform::trace_open(trace.string(), trace_error)) << trace_error;
   const Byte instruments[16] = {};
   machine_.clock.set(2'500);
   SBC_TP6_INIT();

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The KALVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform/machine/script_player.h"
+#include "launcher/script_player.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/png_writer.h"
+#include "host/png_writer.h"
 #include "platform/machine/virtual_clock.h"
 
 namespace platform {
@@ -142,7 +142,7 @@ TEST_F(ScriptPlayerTest, PictureShowsScreen) {
   int w = 0;
   int h = 0;
   std::string error;
-  ASSERT_TRUE(read_png_rgb((dir_ / "s.png").string(), rgb, w, h, &error)) << error;
+  ASSERT_TRUE(read_png_rgb((dir_ / "s.png").string(), rgb, w, h, error)) << error;
   EXPECT_EQ(rgb[0], kPalette[9]);
   EXPECT_EQ(rgb[4 * w + 3], kPalette[14]);
 }
@@ -205,7 +205,7 @@ TEST_F(ScriptPlayerTest, DrivesTheMachineClock) {
   int w = 0;
   int h = 0;
   std::string error;
-  ASSERT_TRUE(read_png_rgb((dir_ / "p.png").string(), rgb, w, h, &error)) << error;
+  ASSERT_TRUE(read_png_rgb((dir_ / "p.png").string(), rgb, w, h, error)) << error;
   EXPECT_EQ(rgb[0], kPalette[1]);  // painted at 650, repainted only at 750
 
   try {

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/machine/keyscript.h"
+#include "launcher/keyscript.h"
+#include "launcher/script_player.h"
 #include "platform/machine/machine.h"
-#include "platform/machine/script_player.h"
 #include "platform/units/crt.h"
 #include "test_machine.h"
 

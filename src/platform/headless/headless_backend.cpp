@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/machine/backend.h"
-#include "platform/machine/messages.h"
+#include "host/messages.h"
+#include "platform/backend.h"
 #include "platform/machine/virtual_clock.h"
 #include "platform/mixer/null_sink.h"
 #include "wav_sink.h"

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/machine/host_file.h"
-#include "platform/machine/messages.h"
-#include "platform/machine/printable.h"
+#include "host/host_file.h"
+#include "host/messages.h"
+#include "host/printable.h"
 
 namespace platform {
 namespace {
@@ -38,12 +38,9 @@ void put_u32(std::uint8_t* p, std::uint32_t v) {
 WavSink::WavSink(const std::string& path, OplEmulator opl, std::uint64_t max_data_bytes)
     : path_(path),
       max_data_bytes_(std::min(max_data_bytes, kMaxDataBytes)),
-      file_(open_for_writing(path)),
+      file_(open_for_writing(path, error_)),
       mixer_(opl) {
-  if (file_ == nullptr) {
-    fail(errno);
-    return;
-  }
+  if (file_ == nullptr) return;
   write_header();  // a placeholder until finish() knows the sizes
   // A file that takes nothing (a full disk, /dev/full) is refused before
   // the run, not found out at its end.

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/host_file.h"
-#include "platform/mixer/audio.h"
+#include "host/host_file.h"
+#include "platform/machine/audio.h"
 #include "platform/mixer/mixer.h"
 
 namespace platform {
@@ -44,13 +44,13 @@ class WavSink final : public AudioSink {
 
   std::string path_;
   std::uint64_t max_data_bytes_;
+  std::string error_;  // before file_, which fills it when it cannot be opened
   HostFile file_;
   Mixer mixer_;
   std::vector<std::int16_t> buffer_;
   std::vector<std::uint8_t> bytes_;
   std::uint64_t data_bytes_{0};
   bool full_{false};
-  std::string error_;
 };
 
 }  // namespace platform

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/keyboard/keyqueue.h"
+#include "platform/machine/keyqueue.h"
 
 namespace platform {
 

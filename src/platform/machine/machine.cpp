@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/machine/messages.h"
-#include "platform/machine/printable.h"
-#include "platform/machine/stop_signals.h"
+#include "host/messages.h"
+#include "host/printable.h"
+#include "host/stop_signals.h"
 #include "platform/machine/trace.h"
 
 namespace platform {

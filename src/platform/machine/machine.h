@@ -15,10 +15,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/keyboard/keyqueue.h"
+#include "platform/machine/audio.h"
+#include "platform/machine/framebuffer.h"
+#include "platform/machine/keyqueue.h"
 #include "platform/machine/services.h"
-#include "platform/mixer/audio.h"
-#include "platform/screen/framebuffer.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/mixer/audio.h"
+#include "platform/machine/time.h"
 
 namespace platform {
 

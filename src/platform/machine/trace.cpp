@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/machine/host_file.h"
+#include "host/host_file.h"
+#include "host/messages.h"
 #include "platform/machine/machine.h"
-#include "platform/machine/messages.h"
 
 namespace platform {
 namespace {
@@ -28,10 +28,10 @@ void fail(int err) {
 
 }  // namespace
 
-bool trace_open(const std::string& path) {
+bool trace_open(const std::string& path, std::string& error) {
   g_path = path;
   g_error.clear();
-  g_trace.reset(open_for_writing(path));
+  g_trace = open_for_writing(path, error);
   // Line by line, so that a run that is killed still leaves its trace.
   if (g_trace) std::setvbuf(g_trace.get(), nullptr, _IOLBF, 1 << 16);
   return g_trace != nullptr;

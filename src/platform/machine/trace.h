@@ -14,7 +14,8 @@
 namespace platform {
 
 // Opens the trace file; without a call, tracing is off and costs nothing.
-bool trace_open(const std::string& path);
+// False with `error` (the system's reason) when it cannot be written.
+bool trace_open(const std::string& path, std::string& error);
 // Closes the file; false when any of the trace could not be written.
 bool trace_close();
 // Why the trace could not be written; empty while it could.

@@ -20,7 +20,7 @@
 #include <deque>
 #include <vector>
 
-#include "platform/mixer/audio.h"
+#include "platform/machine/audio.h"
 #include "platform/sound_card/opl_channel.h"
 #include "platform/sound_card/opl_emulator.h"
 #include "platform/sound_card/voice_channel.h"

@@ -3,7 +3,7 @@
 // The sink for runs that make no sound: events are dropped unheard.
 #pragma once
 
-#include "platform/mixer/audio.h"
+#include "platform/machine/audio.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/screen/framebuffer.h"
+#include "platform/machine/framebuffer.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/screen/framebuffer.h"
+#include "platform/machine/framebuffer.h"
 
 namespace platform {
 namespace {

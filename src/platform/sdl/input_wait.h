@@ -11,7 +11,7 @@
 
 #include <SDL.h>
 
-#include "platform/mixer/audio.h"
+#include "platform/machine/time.h"
 
 namespace platform {
 

@@ -6,8 +6,8 @@
 
 #include <memory>
 
+#include "platform/machine/audio.h"
 #include "platform/machine/services.h"
-#include "platform/mixer/audio.h"
 #include "platform/sound_card/opl_emulator.h"
 
 namespace platform {

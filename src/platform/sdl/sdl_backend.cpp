@@ -16,14 +16,14 @@
 #include <string>
 #include <thread>
 
+#include "host/messages.h"
 #include "input_wait.h"
-#include "platform/keyboard/keyqueue.h"
-#include "platform/machine/backend.h"
+#include "platform/backend.h"
+#include "platform/machine/framebuffer.h"
+#include "platform/machine/keyqueue.h"
 #include "platform/machine/machine.h"
-#include "platform/machine/messages.h"
 #include "platform/mixer/null_sink.h"
 #include "platform/screen/frame_convert.h"
-#include "platform/screen/framebuffer.h"
 #include "platform/screen/screen_fit.h"
 #include "sdl_audio.h"
 #include "sdl_keys.h"

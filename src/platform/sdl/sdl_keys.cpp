@@ -5,15 +5,12 @@
 
 #include <cstring>
 
-#include "platform/units/pascal.h"
+#include "host/cp862.h"
+#include "host/utf8.h"
 
 namespace platform {
 
 namespace {
-
-bool hebrew_letter(SDL_Keycode sym) {
-  return sym >= 0x05D0 && sym <= 0x05EA;
-}
 
 // The sign on a key of the US layout, unshifted and shifted; 0 for a key
 // that is not one of the sign keys.
@@ -71,7 +68,8 @@ void KeyTranslator::key_down(const SDL_Keysym& key, KeyQueue& queue) {
   if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10)
     return queue.push_extended(static_cast<std::uint8_t>(59 + (key.sym - SDLK_F1)));
   // With Ctrl, Alt or the system key held the layout types no text either.
-  if (hebrew_letter(key.sym) && (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
+  if (cp862::is_hebrew_letter(static_cast<char32_t>(key.sym)) &&
+      (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
     if (char sign = sign_by_position(key.scancode, (key.mod & KMOD_SHIFT) != 0)) {
       queue.push_char(static_cast<std::uint8_t>(sign));
       drop_next_text_ = true;
@@ -80,14 +78,23 @@ void KeyTranslator::key_down(const SDL_Keysym& key, KeyQueue& queue) {
 }
 
 void KeyTranslator::text(const char* utf8, KeyQueue& queue) {
-  const std::size_t n = std::strlen(utf8);
+  const std::string_view text(utf8);
+  // A byte that is no UTF-8 (no system sends one) is passed over alone.
+  auto next = [&](std::size_t& i) {
+    std::optional<char32_t> cp = decode_utf8(text, i);
+    if (!cp) ++i;
+    return cp;
+  };
   std::size_t i = 0;
-  if (drop_next_text_ && n > 0) cp862::decode_utf8(utf8, n, i);
+  if (drop_next_text_ && !text.empty()) next(i);
   drop_next_text_ = false;
-  while (i < n) {
-    char32_t cp = cp862::decode_utf8(utf8, n, i);
+  while (i < text.size()) {
+    const std::optional<char32_t> cp = next(i);
+    if (!cp) continue;
     // Printable ASCII and the Hebrew letters; anything else types nothing.
-    int code = cp >= 0x20 && cp < 0x7F ? static_cast<int>(cp) : cp < 0x80 ? -1 : cp862::to_byte(cp);
+    const int code = *cp >= 0x20 && *cp < 0x7F ? static_cast<int>(*cp)
+                     : *cp < 0x80              ? -1
+                                               : cp862::to_byte(*cp);
     if (code >= 0) queue.push_char(static_cast<std::uint8_t>(code));
   }
 }

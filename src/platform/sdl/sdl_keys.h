@@ -14,7 +14,7 @@
 
 #include <SDL.h>
 
-#include "platform/keyboard/keyqueue.h"
+#include "platform/machine/keyqueue.h"
 
 namespace platform {
 

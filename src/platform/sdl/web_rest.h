@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "platform/mixer/audio.h"
-#include "platform/screen/framebuffer.h"
+#include "platform/machine/framebuffer.h"
+#include "platform/machine/time.h"
 
 namespace platform::page {
 

@@ -5,9 +5,9 @@
 
 #include <SDL_syswm.h>
 
+#include "host/messages.h"
 #include "input_wait.h"
 #include "platform/machine/machine.h"
-#include "platform/machine/messages.h"
 
 namespace platform {
 namespace {

@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "platform/machine/machine.h"
-#include "platform/units/pascal.h"
+#include "platform/machine/words.h"
 
 namespace platform {
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "platform/units/doshandles.h"
-#include "platform/units/sbkit.h"
+#include "platform/machine/doshandles.h"
+#include "platform/sound_card/voice_errors.h"
 
 namespace platform {
 namespace {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/machine/machine.h"
+#include "platform/machine/words.h"
 #include "platform/sound_card/voc.h"
-#include "platform/units/pascal.h"
 
 namespace platform {
 

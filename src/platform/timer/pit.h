@@ -9,7 +9,8 @@
 #pragma once
 
 #include "platform/machine/machine.h"
-#include "platform/units/dos.h"
+#include "platform/machine/words.h"
+#include "platform/timer/interrupt.h"
 
 namespace platform {
 

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/machine/host_file.h"
+#include "host/host_file.h"
+#include "platform/machine/doshandles.h"
 #include "platform/machine/trace.h"
 #include "platform/timer/pit.h"
-#include "platform/units/doshandles.h"
 #include "platform/units/runerror.h"
 
 using platform::Micros;
@@ -123,7 +123,8 @@ void ASSIGN(UntypedFile& f, const std::string& name) {
 void RESET(UntypedFile& f, Word record_size) {
   if (f.handle != nullptr) std::fclose(f.handle);
   f.record_size = record_size == 0 ? 128 : record_size;
-  f.handle = platform::open_for_reading(platform::data_path(f.name));
+  std::string missing;  // IORESULT says so
+  f.handle = platform::open_for_reading(platform::data_path(f.name), missing).release();
   g_ioresult = f.handle == nullptr ? 2 : 0;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/timer/interrupt.h"
 #include "platform/units/pascal.h"
 
 // Time of day, from the one program clock.
@@ -30,7 +31,6 @@ Word OFS(const void* variable);
 void INTR(Byte number, Registers& regs);
 
 // An interrupt handler as the program installs it on a vector.
-using InterruptHandler = void (*)();
 void GETINTVEC(Byte number, InterruptHandler& handler);
 void SETINTVEC(Byte number, InterruptHandler handler);
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/messages.h"
 #include "platform/machine/machine.h"
-#include "platform/machine/messages.h"
 #include "platform/machine/trace.h"
 #include "platform/units/dos.h"
 #include "platform/units/runerror.h"

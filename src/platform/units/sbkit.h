@@ -7,6 +7,7 @@
 // BLASTER=none means no card). Every call is traced as a KIT line.
 #pragma once
 
+#include "platform/sound_card/voice_errors.h"
 #include "platform/units/pascal.h"
 
 namespace sbc_tp6 {
@@ -26,15 +27,8 @@ Word SBC_DSP_RESET();
 // CTVD_OUTPUT turns the card's speaker on, so a clip it starts is heard;
 // CTVD_SPEAKER(0) mutes the rest of a clip without stopping it.
 //
-// The driver's error codes, as CTVD_DRV_ERROR reports them and CTVD_INIT and
-// CTVD_OUTPUT return them:
-inline constexpr Integer kCtvdOk = 0;
-inline constexpr Integer kCtvdNotInitialised = 1;  // CTVD_OUTPUT without a successful CTVD_INIT
-inline constexpr Integer kCtvdNoCard = 2;          // CTVD_INIT: no card at CT_IO_ADDX
-inline constexpr Integer kCtvdWrongInterrupt = 3;  // CTVD_INIT: CT_INT_NUM is not the card's line
-inline constexpr Integer kCtvdReadFailed = 4;      // the handle failed; DOS error in CTVD_EXT_ERROR
-inline constexpr Integer kCtvdBadHeader = 5;       // not a Creative Voice File
-inline constexpr Integer kCtvdBadData = 6;         // a block the card cannot play; playback stopped
+// The driver's error codes (voice_errors.h) are what CTVD_DRV_ERROR reports
+// and CTVD_INIT and CTVD_OUTPUT return.
 
 Word CTVD_INIT(Word buffer_pages);  // 0 = ready
 void CTVD_TERMINATE();

@@ -1,0 +1,52 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The record of answers as text: one tab-separated line an answer under a
+// header that names the format.
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::record {
+
+// The file's first line; the version in it changes when the columns do.
+inline constexpr std::string_view kHeader =
+    "# kalvo answers, format 1\n"
+    "date\ttime\tchild\tactivity\titem\texercise\texpected\ttyped\tresult\tseconds\n";
+inline constexpr std::string_view kFormatLine = "# kalvo answers, format 1";
+// What every format's first line starts with: a later format begins so too.
+inline constexpr std::string_view kFormatPrefix = "# kalvo answers, format ";
+inline constexpr std::string_view kColumnsLine =
+    "date\ttime\tchild\tactivity\titem\texercise\texpected\ttyped\tresult\tseconds";
+
+// One line of the record. Every field is kept escaped (see escape()), as
+// it stands in the file; a report shows them as they are.
+struct Answer {
+  std::string date;  // YYYY-MM-DD
+  std::string time;  // HH:MM:SS
+  std::string child, activity, item, exercise, expected, typed;
+  std::string result;  // "right", "wrong", or "score" (the score in `typed`)
+  double seconds = 0;
+};
+
+// A field made safe for one column: '\' becomes "\\", tab "\t", newline
+// "\n", carriage return "\r", and any other control byte (and DEL) "\xHH".
+// Other bytes are kept: the texts given are UTF-8.
+std::string escape(std::string_view text);
+// The same for text the program typed in its own code page: its Hebrew
+// letters (80h..9Ah) become UTF-8, and other bytes from 80h up "\xHH".
+std::string escape_cp862(std::string_view bytes);
+
+// A broken-down time as the record writes it: "YYYY-MM-DD" and "HH:MM:SS".
+std::string date_text(const std::tm& tm);
+std::string time_text(const std::tm& tm);
+
+// The line, newline included.
+std::string format_line(const Answer& a);
+// A line without its newline; nothing when it is not a whole answer line.
+std::optional<Answer> parse_line(std::string_view line);
+
+}  // namespace platform::record

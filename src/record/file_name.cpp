@@ -1,0 +1,97 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "record/file_name.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "host/messages.h"
+#include "host/utf8.h"
+
+namespace platform::record {
+namespace {
+
+void append_percent(std::string& out, std::string_view bytes) {
+  for (char c : bytes) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+    out += hex;
+  }
+}
+
+// Signs a shell reads as its own, or that another system refuses in a file
+// name (records travel between computers), and '%', which escapes.
+constexpr std::string_view kEscapedSigns = "/\\:*?\"<>|%$`'!&;()[]{}#~^";
+
+// Characters that show nothing, or look like a space, or turn the text's
+// direction: kept, they would make two names look alike or a listing lie.
+struct Range {
+  char32_t first, last;
+};
+constexpr Range kInvisible[] = {
+    {0x00A0, 0x00A0}, {0x00AD, 0x00AD}, {0x034F, 0x034F},   {0x061C, 0x061C}, {0x115F, 0x1160},
+    {0x1680, 0x1680}, {0x17B4, 0x17B5}, {0x180B, 0x180F},   {0x2000, 0x200F}, {0x2028, 0x202F},
+    {0x205F, 0x206F}, {0x3000, 0x3000}, {0x3164, 0x3164},   {0xFE00, 0xFE0F}, {0xFEFF, 0xFEFF},
+    {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFFF}, {0xE0000, 0xE0FFF},
+};
+
+bool kept_in_file_name(char32_t cp, bool first, bool last) {
+  if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F)) return false;
+  if (cp < 0x80) {
+    const char c = static_cast<char>(cp);
+    if (kEscapedSigns.find(c) != std::string_view::npos) return false;
+    // No hidden file, no name an option could be taken for, no blank or
+    // dot at the end that some systems drop.
+    if (first && (c == '.' || c == '-' || c == ' ')) return false;
+    return !(last && (c == ' ' || c == '.'));
+  }
+  for (const Range& r : kInvisible)
+    if (cp >= r.first && cp <= r.last) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string file_name_for(std::string_view child) {
+  std::string name;
+  for (std::size_t i = 0; i < child.size();) {
+    const std::size_t at = i;
+    const std::optional<char32_t> cp = decode_utf8(child, i);
+    if (!cp) {  // not UTF-8: the byte alone
+      append_percent(name, child.substr(i++, 1));
+      continue;
+    }
+    const std::string_view bytes = child.substr(at, i - at);
+    if (kept_in_file_name(*cp, at == 0, i == child.size()))
+      name += bytes;
+    else
+      append_percent(name, bytes);
+  }
+  return name + ".tsv";
+}
+
+std::string legacy_file_name_for(std::string_view child) {
+  std::string name;
+  for (char c : child) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '_')
+      name += c;
+    else
+      append_percent(name, std::string_view(&c, 1));
+  }
+  return name + ".tsv";
+}
+
+// The callers translate what this says (the page's report has no catalogue).
+bool valid_child_name(std::string_view child, std::string& error) {
+  if (child.empty())
+    error = N_("a child's name cannot be empty");
+  else if (child.size() > 64)
+    error = N_("a child's name is at most 64 bytes");
+  else
+    return true;
+  return false;
+}
+
+}  // namespace platform::record

@@ -1,0 +1,26 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The name a child's record gets, and what a child's name may be.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform::record {
+
+// A child's name as a file name, "NAME.tsv", readable in any script:
+// letters, digits, marks and inner blanks stay; what a file system or a
+// shell cannot take is written %HH (each byte of it): '/', '\\', the signs
+// a shell reads as its own, '%', control and invisible characters, bytes
+// that are not UTF-8, and a leading dot, dash or blank, a trailing blank or
+// dot. No name reaches another folder, hides the file or looks like another.
+std::string file_name_for(std::string_view child);
+// The name earlier versions gave the file: every byte but the ASCII letters,
+// digits, '-' and '_' written %HH.
+std::string legacy_file_name_for(std::string_view child);
+
+// What a child's name may be: 1 to 64 bytes. False with `error` (in
+// English, as the catalogue has it: the caller translates) otherwise.
+bool valid_child_name(std::string_view child, std::string& error);
+
+}  // namespace platform::record
