@@ -10,18 +10,20 @@ import { fileName, report } from './report_module.js';
 import { records } from './store.js';
 import { lang, say } from './words.js';
 
-let gathered = []; // [{ name, text }]: files of other devices
+let gathered = []; // [{ name, bytes }]: files of other devices
 const sources = []; // () => Promise<{ files: [{ name, text }], note }>: more records, as the class folder's
 let gatherNotes = []; // what the last gathering said: the files it had already
 let asked = 0; // the latest report asked for: a slower earlier one must not replace it
 
 export const gatheredCount = () => gathered.length;
+// Whether two files hold the same bytes.
+const same = (a, b) => a.bytes.length === b.bytes.length && a.bytes.every((v, i) => v === b.bytes[i]);
 // The same file again, by another name or a drop, is gathered once, and
 // the report says so.
 export function gather(files) {
   gatherNotes = [];
   for (const f of files) {
-    if (gathered.some((g) => g.text === f.text)) gatherNotes.push(say('gatheredAgain', f.name));
+    if (gathered.some((g) => same(g, f))) gatherNotes.push(say('gatheredAgain', f.name));
     else gathered.push(f);
   }
 }
@@ -61,9 +63,9 @@ export async function showReport() {
     // A file the same as another (this device's own, gathered) counts once;
     // the class folder's files, many, meet the others line by line in the report.
     const files = kept
-      .map((r, i) => ({ name: names[i], text: r.text }))
+      .map((r, i) => ({ name: names[i], bytes: new TextEncoder().encode(r.text) }))
       .concat(gathered)
-      .filter((f, i, all) => all.findIndex((g) => g.text === f.text) === i)
+      .filter((f, i, all) => all.findIndex((g) => same(g, f)) === i)
       .concat(...more.map((m) => m.files));
     const days = $('report-days').value.trim();
     if (days !== '' && !/^[1-9][0-9]*$/.test(days)) throw new Error(say('badDays'));

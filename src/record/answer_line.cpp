@@ -4,7 +4,6 @@
 #include "record/answer_line.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "host/cp862.h"
 #include "host/utf8.h"
@@ -66,6 +65,27 @@ int number(std::string_view s, std::size_t at, std::size_t n) {
   return v;
 }
 
+// Seconds as format_line() writes them, and nothing else: whole seconds
+// without a sign, blank or leading zero, a point and one tenth, at most a
+// day ("0.0" to "86400.0"). A number written any other way (" 5", "+5",
+// "4.", "1e2", "0x10") or cut short ("0.") is no line of this program's.
+std::optional<double> seconds_of(std::string_view s) {
+  const std::size_t point = s.size() - 2;
+  if (s.size() < 3 || s[point] != '.' || s[point + 1] < '0' || s[point + 1] > '9' || point > 5 ||
+      !all_digits(s, 0, point) || (s[0] == '0' && point > 1))
+    return std::nullopt;
+  const long tenths = 10L * number(s, 0, point) + (s[point + 1] - '0');
+  if (tenths > 10L * kLongestSeconds) return std::nullopt;
+  return static_cast<double>(tenths) / 10;
+}
+
+// A byte the recorder always writes escaped: a raw one is no line of its.
+bool has_control(std::string_view line) {
+  for (unsigned char c : line)
+    if ((c < 0x20 && c != '\t') || c == 0x7F) return true;
+  return false;
+}
+
 bool is_time(std::string_view s) {
   return s.size() == 8 && all_digits(s, 0, 2) && s[2] == ':' && all_digits(s, 3, 2) &&
          s[5] == ':' && all_digits(s, 6, 2) && number(s, 0, 2) < 24 && number(s, 3, 2) < 60 &&
@@ -98,8 +118,10 @@ std::string time_text(const std::tm& tm) {
 }
 
 std::string format_line(const Answer& a) {
+  // A question left on the screen for more than a day is written as a day.
+  const double s = a.seconds > kLongestSeconds ? kLongestSeconds : a.seconds > 0 ? a.seconds : 0;
   char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.1f", a.seconds);
+  std::snprintf(seconds, sizeof seconds, "%.1f", s);
   std::string line;
   for (const std::string* f : {&a.date, &a.time, &a.child, &a.activity, &a.item, &a.exercise,
                                &a.expected, &a.typed, &a.result}) {
@@ -110,15 +132,12 @@ std::string format_line(const Answer& a) {
 }
 
 std::optional<Answer> parse_line(std::string_view line) {
+  if (has_control(line)) return std::nullopt;
   auto f = split_tabs(line);
   if (f.size() != 10 || !day_number(f[0]) || !is_time(f[1])) return std::nullopt;
   if (f[8] != "right" && f[8] != "wrong" && f[8] != "score") return std::nullopt;
-  std::string seconds(f[9]);
-  char* end = nullptr;
-  double s = std::strtod(seconds.c_str(), &end);
-  // Seconds a question waited: a finite number within one day.
-  if (seconds.empty() || end != seconds.c_str() + seconds.size() || !(s >= 0 && s <= 86400))
-    return std::nullopt;
+  const std::optional<double> s = seconds_of(f[9]);
+  if (!s) return std::nullopt;
   Answer a;
   a.date = f[0];
   a.time = f[1];
@@ -129,7 +148,7 @@ std::optional<Answer> parse_line(std::string_view line) {
   a.expected = f[6];
   a.typed = f[7];
   a.result = f[8];
-  a.seconds = s;
+  a.seconds = *s;
   return a;
 }
 

@@ -19,7 +19,16 @@ std::string file_name_for(std::string_view child);
 // digits, '-' and '_' written %HH.
 std::string legacy_file_name_for(std::string_view child);
 
-// What a child's name may be: 1 to 64 bytes. False with `error` (in
+// A child's name as the record compares and keeps it: without its
+// invisible format characters (Unicode's Cf: direction marks, joiners,
+// soft hyphens, byte-order marks) and in Unicode's composed form (NFC), so
+// that names drawn alike are one child however they were typed (a dagesh
+// before or after a vowel, a letter with its dagesh as one character).
+// A name already so, the most, is given back as it is; text that is no
+// UTF-8 too.
+std::string canonical_name(std::string_view child);
+
+// What a child's name may be: 1 to 64 bytes, once canonical. False with `error` (in
 // English, as the catalogue has it: the caller translates) otherwise.
 bool valid_child_name(std::string_view child, std::string& error);
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "record/answer_line.h"
+#include "record/file_name.h"
 #include "report/words.h"
 
 namespace report {
@@ -35,34 +36,57 @@ bool ByMenu::operator()(const std::string& a, const std::string& b) const {
   return ra != rb ? ra < rb : a < b;
 }
 
-// Each slot: 56 bits of the line's digest and, in the low byte, the file
-// (mod 255, plus 1) it first came in, so that a line that one file holds
-// twice (the same exercise answered alike twice in one second) counts twice.
-bool LineSet::seen_before(std::string_view line, unsigned file) {
+// Each slot: 56 bits of the line's digest and, in the low byte, a tag:
+// the current file's number when the line first came in it, so that a line
+// that one file holds twice (the same exercise answered alike twice in one
+// second) counts twice, and a line of an earlier file counts once. The
+// files are numbered 2 to 255 in turn; before a number comes round again
+// every tag is made 1 (an earlier file's), so that however many files are
+// read no earlier file's line is taken for the current file's.
+void LineSet::next_file() {
+  if (++file_ <= 0xFF) return;
+  for (std::uint64_t& s : slots_)
+    if (s != 0) s = (s & ~0xFFull) | 1;
+  file_ = 2;
+}
+
+bool LineSet::seen_before(std::string_view line) {
   if (4 * (used_ + 1) > 3 * slots_.size()) {
     std::vector<std::uint64_t> old(slots_.size() < 1024 ? 1024 : 2 * slots_.size());
     old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
     for (std::uint64_t s : old)
       if (s != 0)
-        for (std::size_t i = (s >> 8) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1))
+        for (std::size_t i = (s >> 8) & mask;; i = (i + 1) & mask)
           if (slots_[i] == 0) {
             slots_[i] = s;
             break;
           }
   }
-  const std::uint64_t key = digest(line) & ~0xFFull, tag = file % 255 + 1;
-  for (std::size_t i = (key >> 8) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+  const std::size_t mask = slots_.size() - 1;
+  const std::uint64_t key = digest(line) & ~0xFFull;
+  for (std::size_t i = (key >> 8) & mask;; i = (i + 1) & mask) {
     if (slots_[i] == 0) {
-      slots_[i] = key | tag;
+      slots_[i] = key | file_;
       ++used_;
       return false;
     }
-    if ((slots_[i] & ~0xFFull) == key) return (slots_[i] & 0xFF) != tag;
+    if ((slots_[i] & ~0xFFull) == key) return (slots_[i] & 0xFF) != file_;
   }
 }
 
+// A child is one however the name was typed: by the name as the record
+// keeps it. Names are few, so each is made canonical once.
+const std::string& Reader::name_of(const std::string& child) {
+  auto [it, added] = names_.try_emplace(child);
+  if (added) it->second = platform::record::canonical_name(child);
+  return it->second;
+}
+
 Reader::Reader(std::optional<std::string> child, Period period, int files)
-    : child_(child ? std::optional(platform::record::escape(*child)) : std::nullopt),
+    : child_(child
+                 ? std::optional(platform::record::escape(platform::record::canonical_name(*child)))
+                 : std::nullopt),
       period_(period),
       dedupe_(files > 1) {}
 
@@ -72,7 +96,7 @@ void Reader::begin(std::string name) {
   why_.clear();
   state_ = State::kStart;
   overlong_ = false;
-  ++file_;
+  lines_.next_file();
 }
 
 void Reader::feed(std::string_view bytes) {
@@ -137,15 +161,16 @@ void Reader::answer(std::string_view text) {
     ++g_.damaged;
     return;
   }
-  if (dedupe_ && lines_.seen_before(text, file_)) {
+  if (dedupe_ && lines_.seen_before(text)) {
     ++g_.repeated;
     return;
   }
   ++g_.lines;
-  if (child_ && a->child != *child_) return;
+  const std::string& name = name_of(a->child);
+  if (child_ && name != *child_) return;
   long day = *day_number(a->date);  // parse_line keeps real dates only
   if (day > period_.last) return;
-  ChildTally& c = g_.children[a->child];
+  ChildTally& c = g_.children[name];
   ActivityTally& act = c.activities[a->activity];
   c.last_day = std::max(c.last_day, day);
   act.last_day = std::max(act.last_day, day);

@@ -66,13 +66,16 @@ struct Gathered {
 // A set of line digests, 8 bytes a slot: which lines an earlier file held.
 class LineSet {
  public:
-  // Whether the line came in a file before `file`; adds it when new.
-  bool seen_before(std::string_view line, unsigned file);
+  // The lines that come next are another file's.
+  void next_file();
+  // Whether the line came in an earlier file; adds it when new.
+  bool seen_before(std::string_view line);
   std::size_t bytes() const { return slots_.size() * sizeof(std::uint64_t); }
 
  private:
   std::vector<std::uint64_t> slots_;
   std::size_t used_ = 0;
+  std::uint64_t file_ = 1;  // the tag of the current file's lines, 2 to 255
 };
 
 class Reader {
@@ -98,13 +101,14 @@ class Reader {
   void line(std::string_view text);
   void overlong();
   void answer(std::string_view text);
+  const std::string& name_of(const std::string& child);
 
   std::optional<std::string> child_;
   Period period_;
   bool dedupe_;
   Gathered g_;
   LineSet lines_;
-  unsigned file_ = 0;
+  std::map<std::string, std::string> names_;  // a child's name -> canonical_name() of it
   std::string name_, partial_, why_;
   State state_ = State::kStart;
   bool overlong_ = false;

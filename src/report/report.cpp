@@ -76,6 +76,21 @@ struct Class {
   }
 };
 
+// A raw control byte (NUL, ESC, DEL, …) as the record writes one, \xHH: a
+// report is read whole, and no byte in it stops or steers a reader.
+std::string visible_controls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c >= 0x20 && c != 0x7F) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    out += format("\\x%02X", c);
+  }
+  return out;
+}
+
 std::string percent_text(int percent) {
   return percent < 0 ? "\u2014" : format("%d%%", percent);
 }
@@ -281,13 +296,29 @@ std::string iso_day(Lang, long day) {
   return date_of(day);
 }
 
-// One field: quoted when it must be; a name a spreadsheet would take for a
-// formula gets a leading apostrophe.
+// Whether a spreadsheet reads the cell as a number: digits, with a sign
+// and a fraction perhaps (the counts, shares and changes the report writes).
+bool is_number(std::string_view text) {
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
+  const auto point = text.find('.');
+  auto digits = [](std::string_view d) {
+    return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  return point == std::string_view::npos
+             ? digits(text)
+             : digits(text.substr(0, point)) && digits(text.substr(point + 1));
+}
+
+// One field: quoted when it must be. A cell that begins as a formula would
+// (=, +, -, @, a tab or a carriage return) is made text by a leading
+// apostrophe, unless the whole cell is a number; a control byte, which a
+// record never holds raw, is written as the record writes it.
 std::string csv(std::string_view text) {
-  std::string out(text);
-  if (!out.empty() && std::string_view("=+-@").find(out[0]) != std::string_view::npos &&
-      !(out.size() > 1 && out[1] >= '0' && out[1] <= '9'))
-    out.insert(out.begin(), '\'');
+  std::string out;
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos &&
+      !is_number(text))
+    out = "'";
+  out += visible_controls(text);
   if (out.find_first_of(",\"\r\n") == std::string::npos) return out;
   std::string q = "\"";
   for (char c : out) q += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -332,7 +363,7 @@ namespace {
 
 std::string html(std::string_view text) {
   std::string out;
-  for (char c : text) {
+  for (char c : visible_controls(text)) {
     switch (c) {
       case '<':
         out += "&lt;";
