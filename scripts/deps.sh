@@ -24,12 +24,12 @@ set -eu
 
 packages="g++ cmake ninja-build pkg-config gettext libsdl2-dev libx11-dev libadplug-dev libpng-dev libutf8proc-dev libcurl4-openssl-dev"
 case "${1:-}" in
-  --tests) packages="$packages libgtest-dev googletest libbenchmark-dev clang libx11-dev xvfb faketime stress-ng apache2 apache2-utils rclone python3" ;;
+  --tests) packages="$packages libgtest-dev googletest libbenchmark-dev clang libx11-dev xvfb faketime stress-ng mawk apache2 apache2-utils rclone python3" ;;
   --fuzz) packages="$packages clang" ;;
   --package) packages="$packages dpkg-dev" ;;
   --release) packages="$packages dpkg-dev lintian reuse git clang-format" ;;
-  --web) packages="cmake ninja-build pkg-config emscripten dpkg-dev git" ;;
-  --web-test) packages="$packages emscripten dpkg-dev git chromium npm cmark-gfm apache2 apache2-utils python3" ;;
+  --web) packages="cmake ninja-build pkg-config emscripten dpkg-dev git brotli" ;;
+  --web-test) packages="$packages emscripten dpkg-dev git brotli chromium npm cmark-gfm apache2 apache2-utils python3" ;;
   --lint) packages="npm" ;;
 esac
 

@@ -3,6 +3,7 @@
 
 #include "record/answer_line.h"
 
+#include <array>
 #include <cstdio>
 
 #include "host/cp862.h"
@@ -43,12 +44,14 @@ std::string escape_with(std::string_view text, High high) {
   return out;
 }
 
-std::vector<std::string_view> split_tabs(std::string_view line) {
-  std::vector<std::string_view> fields;
-  for (std::size_t from = 0;;) {
-    auto tab = line.find('\t', from);
-    fields.push_back(line.substr(from, tab - from));
-    if (tab == std::string_view::npos) return fields;
+// The line's ten fields where they lie; false when it has more or fewer.
+bool split_tabs(std::string_view line, std::array<std::string_view, 10>& fields) {
+  std::size_t n = 0;
+  for (std::size_t from = 0;; ++n) {
+    const auto tab = line.find('\t', from);
+    if (n == fields.size()) return false;
+    fields[n] = line.substr(from, tab - from);
+    if (tab == std::string_view::npos) return n + 1 == fields.size();
     from = tab + 1;
   }
 }
@@ -131,24 +134,30 @@ std::string format_line(const Answer& a) {
   return line + seconds + "\n";
 }
 
+std::optional<AnswerView> parse_line_in_place(std::string_view line) {
+  std::array<std::string_view, 10> f;
+  if (has_control(line) || !split_tabs(line, f) || !is_time(f[1])) return std::nullopt;
+  auto day = day_number(f[0]);
+  if (!day || (f[8] != "right" && f[8] != "wrong" && f[8] != "score")) return std::nullopt;
+  auto seconds = seconds_of(f[9]);
+  if (!seconds) return std::nullopt;
+  return AnswerView{f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], *seconds, *day};
+}
+
 std::optional<Answer> parse_line(std::string_view line) {
-  if (has_control(line)) return std::nullopt;
-  auto f = split_tabs(line);
-  if (f.size() != 10 || !day_number(f[0]) || !is_time(f[1])) return std::nullopt;
-  if (f[8] != "right" && f[8] != "wrong" && f[8] != "score") return std::nullopt;
-  const std::optional<double> s = seconds_of(f[9]);
-  if (!s) return std::nullopt;
+  auto v = parse_line_in_place(line);
+  if (!v) return std::nullopt;
   Answer a;
-  a.date = f[0];
-  a.time = f[1];
-  a.child = f[2];
-  a.activity = f[3];
-  a.item = f[4];
-  a.exercise = f[5];
-  a.expected = f[6];
-  a.typed = f[7];
-  a.result = f[8];
-  a.seconds = *s;
+  a.date = v->date;
+  a.time = v->time;
+  a.child = v->child;
+  a.activity = v->activity;
+  a.item = v->item;
+  a.exercise = v->exercise;
+  a.expected = v->expected;
+  a.typed = v->typed;
+  a.result = v->result;
+  a.seconds = v->seconds;
   return a;
 }
 

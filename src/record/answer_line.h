@@ -53,5 +53,14 @@ std::string format_line(const Answer& a);
 // as format_line() writes it: ten fields, a real date and time, a result,
 // the seconds in its own form, and no raw control byte but the tabs.
 std::optional<Answer> parse_line(std::string_view line);
+// The same line read where it lies, each field a view into it (as escaped),
+// with its date's day number: what a reader that only counts needs,
+// without a copy. By the same rules as parse_line().
+struct AnswerView {
+  std::string_view date, time, child, activity, item, exercise, expected, typed, result;
+  double seconds = 0;
+  long day = 0;  // day_number(date)
+};
+std::optional<AnswerView> parse_line_in_place(std::string_view line);
 
 }  // namespace platform::record

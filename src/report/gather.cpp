@@ -77,10 +77,14 @@ bool LineSet::seen_before(std::string_view line) {
 
 // A child is one however the name was typed: by the name as the record
 // keeps it. Names are few, so each is made canonical once.
-const std::string& Reader::name_of(const std::string& child) {
-  auto [it, added] = names_.try_emplace(child);
-  if (added) it->second = platform::record::canonical_name(child);
-  return it->second;
+const std::string& Reader::name_of(std::string_view child) {
+  if (last_.name == nullptr || child != last_.typed_child) {
+    auto [it, added] = names_.try_emplace(std::string(child));
+    if (added) it->second = platform::record::canonical_name(it->first);
+    last_.typed_child = child;
+    last_.name = &it->second;
+  }
+  return *last_.name;
 }
 
 Reader::Reader(std::optional<std::string> child, Period period, int files)
@@ -155,8 +159,36 @@ void Reader::line(std::string_view text) {
   answer(text);
 }
 
+ActivityTally& Reader::activity_of(std::string_view child, std::string_view activity) {
+  if (last_.activity_tally == nullptr || child != last_.child || activity != last_.activity) {
+    last_.child_tally = &g_.children[std::string(child)];
+    last_.activity_tally = &last_.child_tally->activities[std::string(activity)];
+    last_.child = child;
+    last_.activity = activity;
+    last_.item_tally = nullptr;
+  }
+  return *last_.activity_tally;
+}
+
+ItemTally& Reader::item_of(ActivityTally& act, std::string_view item) {
+  if (last_.item_tally == nullptr || item != last_.item) {
+    last_.item_tally = &act.items[std::string(item)];
+    last_.item = item;
+    last_.day_count = nullptr;
+  }
+  return *last_.item_tally;
+}
+
+Count& Reader::day_of(ItemTally& item, long day) {
+  if (last_.day_count == nullptr || day != last_.day) {
+    last_.day_count = &item.days[day];
+    last_.day = day;
+  }
+  return *last_.day_count;
+}
+
 void Reader::answer(std::string_view text) {
-  auto a = platform::record::parse_line(text);
+  auto a = platform::record::parse_line_in_place(text);
   if (!a) {
     ++g_.damaged;
     return;
@@ -168,10 +200,10 @@ void Reader::answer(std::string_view text) {
   ++g_.lines;
   const std::string& name = name_of(a->child);
   if (child_ && name != *child_) return;
-  long day = *day_number(a->date);  // parse_line keeps real dates only
+  const long day = a->day;
   if (day > period_.last) return;
-  ChildTally& c = g_.children[name];
-  ActivityTally& act = c.activities[a->activity];
+  ActivityTally& act = activity_of(name, a->activity);
+  ChildTally& c = *last_.child_tally;
   c.last_day = std::max(c.last_day, day);
   act.last_day = std::max(act.last_day, day);
   bool score = a->result == "score";
@@ -183,18 +215,19 @@ void Reader::answer(std::string_view text) {
   if (period_.before(day)) act.before.add(one);
   if (!period_.holds(day)) return;
   act.period.add(one);
-  ItemTally& item = act.items[a->item];
+  ItemTally& item = item_of(act, a->item);
   if (score) {
     ++item.games;
-    item.best_score = std::max(item.best_score, std::strtol(a->typed.c_str(), nullptr, 10));
+    item.best_score =
+        std::max(item.best_score, std::strtol(std::string(a->typed).c_str(), nullptr, 10));
     return;
   }
-  item.days[day].add(one);
+  day_of(item, day).add(one);
   if (one.empty) return;
   // The time of a wrong answer counts as much as a right one's: a child who
   // answers at once and wrong is as much to be seen as one who is slow.
   item.times.add(a->seconds);
-  if (one.wrong) ++item.wrong[a->exercise];
+  if (one.wrong) ++item.wrong[std::string(a->exercise)];
 }
 
 bool Reader::end() {

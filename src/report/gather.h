@@ -101,7 +101,28 @@ class Reader {
   void line(std::string_view text);
   void overlong();
   void answer(std::string_view text);
-  const std::string& name_of(const std::string& child);
+  // The child's name as the record keeps it, however it was typed; the
+  // last one is kept at hand.
+  const std::string& name_of(std::string_view child);
+  // Sets last_.child_tally too.
+  ActivityTally& activity_of(std::string_view child, std::string_view activity);
+  ItemTally& item_of(ActivityTally& act, std::string_view item);
+  Count& day_of(ItemTally& item, long day);
+
+  // The tallies the last answer went to: a record comes in runs of one
+  // child's answers to one activity and level on one day, and an answer of
+  // the same run finds them without a look-up (the maps' nodes stay put).
+  struct Last {
+    std::string typed_child;  // the name as this record spells it
+    const std::string* name = nullptr;
+    std::string child, activity, item;
+    ChildTally* child_tally = nullptr;
+    ActivityTally* activity_tally = nullptr;
+    ItemTally* item_tally = nullptr;
+    long day = 0;
+    Count* day_count = nullptr;
+  };
+  Last last_;
 
   std::optional<std::string> child_;
   Period period_;

@@ -48,6 +48,12 @@ long Report::records() const {
 }
 
 std::string Report::output(Format format) const {
+  std::string out;
+  write(format, [&](std::string_view piece) { out += piece; });
+  return out;
+}
+
+void Report::write(Format format, const Sink& sink) const {
   const Gathered& g = reader_->gathered();
   // The marks for no practice count back from the period's end, or today
   // when that comes first; with neither, from the last day recorded.
@@ -60,13 +66,13 @@ std::string Report::output(Format format) const {
   const View view{g, period_, end, options_.lang};
   switch (format) {
     case Format::kText:
-      return report_text(view);
+      return sink(report_text(view));
     case Format::kCsv:
-      return report_csv(view);
+      return sink(report_csv(view));
     case Format::kHtml:
       break;
   }
-  return report_html(view);
+  report_html(view, sink);
 }
 
 bool make(const Options& options, std::vector<Source> sources, Report& report,

@@ -17,6 +17,7 @@
 
 #include "report/gather.h"
 #include "report/period.h"
+#include "report/report.h"
 #include "report/words.h"
 
 namespace report {
@@ -59,8 +60,10 @@ class Report {
   const std::vector<Skipped>& skipped() const { return skipped_; }
   long records() const;
 
-  // The report, once every record is in.
+  // The report, once every record is in: whole, or to `sink` as it is made
+  // (the page a piece at a time).
   std::string output(Format format) const;
+  void write(Format format, const Sink& sink) const;
 
  private:
   Options options_;

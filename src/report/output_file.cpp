@@ -42,14 +42,26 @@ bool may_take_report(const std::string& given, std::string& error) {
   return false;
 }
 
-bool write_output(const std::string& given, const std::string& text, std::string& error) {
+namespace {
+
+// Each piece written to `fd` until one fails; whether all were.
+bool write_pieces(int fd, const std::function<void(const Sink&)>& make, std::string& error) {
+  bool ok = true;
+  make([&](std::string_view piece) { ok = ok && platform::write_all(fd, piece, error); });
+  return ok;
+}
+
+}  // namespace
+
+bool write_output(const std::string& given, const std::function<void(const Sink&)>& make,
+                  std::string& error) {
   if (is_sink_device(given)) {
     const int fd = open(given.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
       error = std::strerror(errno);
       return false;
     }
-    const bool ok = platform::write_all(fd, text, error);
+    const bool ok = write_pieces(fd, make, error);
     close(fd);
     return ok;
   }
@@ -59,7 +71,7 @@ bool write_output(const std::string& given, const std::string& text, std::string
   // leaves nothing, and the report it replaces stands until then.
   platform::NewFile file;
   int err = 0;
-  if (!file.open(path, 0666, err) || !platform::write_all(file.fd(), text, error) ||
+  if (!file.open(path, 0666, err) || !write_pieces(file.fd(), make, error) ||
       !file.place(true, err)) {
     if (error.empty()) error = std::strerror(err);
     return false;

@@ -5,7 +5,10 @@
 // or any other file, and never waits on a FIFO or a device.
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "report/report.h"
 
 namespace report {
 
@@ -15,9 +18,12 @@ namespace report {
 // (but /dev/null and /dev/full).
 bool may_take_report(const std::string& path, std::string& error);
 
-// Writes the whole text: a regular file through a new file without a name
-// put in its place when whole, so that no half-written report, and no file
-// of the report's own, is ever left. False with `error`.
-bool write_output(const std::string& path, const std::string& text, std::string& error);
+// Writes what `make` hands its sink, as it is made: a regular file through
+// a new file without a name put in its place when whole, so that no
+// half-written report, and no file of the report's own, is ever left. False
+// with `error` (the first write that failed; what comes after it is not
+// written).
+bool write_output(const std::string& path, const std::function<void(const Sink&)>& make,
+                  std::string& error);
 
 }  // namespace report

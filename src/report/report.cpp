@@ -484,16 +484,44 @@ tr.item td { font-weight: bold; border-top: 1px solid #ccc; }
 }
 )";
 
+// The page as it is made: kept until a piece is long enough, then handed on.
+class Pieces {
+ public:
+  explicit Pieces(const Sink& sink) : sink_(sink) {}
+  Pieces(const Pieces&) = delete;
+  Pieces& operator=(const Pieces&) = delete;
+  Pieces& operator+=(std::string_view text) {
+    kept_ += text;
+    if (kept_.size() >= kPiece) flush();
+    return *this;
+  }
+  void flush() {
+    if (!kept_.empty()) sink_(kept_);
+    kept_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kPiece = 1 << 16;
+  const Sink& sink_;
+  std::string kept_;
+};
+
 }  // namespace
 
 std::string report_html(const View& v) {
+  std::string page;
+  report_html(v, [&](std::string_view piece) { page += piece; });
+  return page;
+}
+
+void report_html(const View& v, const Sink& sink) {
   Class k(v);
   const bool hebrew = v.lang == Lang::kHebrew;
-  std::string out = std::string(kHtmlMark) + "<html lang=\"" + std::string(lang_code(v.lang)) +
-                    "\" dir=\"" + (hebrew ? "rtl" : "ltr") +
-                    "\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" +
-                    html(k.t("KALVO: the class's record of answers")) + "</title>\n<style>" +
-                    std::string(kStyle) + "</style>\n</head>\n<body>\n";
+  Pieces out(sink);
+  out += std::string(kHtmlMark) + "<html lang=\"" + std::string(lang_code(v.lang)) + "\" dir=\"" +
+         (hebrew ? "rtl" : "ltr") + "\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" +
+         html(k.t("KALVO: the class's record of answers")) + "</title>\n<style>" +
+         std::string(kStyle) + "</style>\n</head>\n<body>\n";
   out += "<section class=\"overview-part\">\n<h1>" +
          html(k.t("KALVO: the class's record of answers")) + "</h1>\n<p>" +
          k.period_line(html, date_html) + "</p>\n";
@@ -578,7 +606,8 @@ std::string report_html(const View& v) {
     }
     out += "</section>\n";
   }
-  return out + "<p class=\"note\">" + html(k.summary()) + "</p>\n</body>\n</html>\n";
+  out += "<p class=\"note\">" + html(k.summary()) + "</p>\n</body>\n</html>\n";
+  out.flush();
 }
 
 }  // namespace report

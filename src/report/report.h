@@ -9,6 +9,7 @@
 // self-contained HTML page, or the overview as CSV; in one language.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,7 +38,13 @@ struct View {
   Lang lang;
 };
 
+// Where a report goes as it is made, a piece at a time.
+using Sink = std::function<void(std::string_view piece)>;
+
 std::string report_text(const View& view);
+// The page is handed to `sink` as it is made, in pieces of some tens of
+// kilobytes, so that it is never held whole; or returned whole.
+void report_html(const View& view, const Sink& sink);
 std::string report_html(const View& view);
 std::string report_csv(const View& view);
 

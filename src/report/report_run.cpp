@@ -155,9 +155,10 @@ int run_report(Command o) {
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   for (const auto& [option, out] : outputs) {
-    std::string text =
-        report.output(std::string(option) == "--html" ? Format::kHtml : Format::kCsv);
-    if (std::string no; !write_output(out, text, no)) {
+    const Format format = std::string(option) == "--html" ? Format::kHtml : Format::kCsv;
+    // Written as it is made: the page is never held whole.
+    if (std::string no; !write_output(
+            out, [&](const Sink& sink) { report.write(format, sink); }, no)) {
       std::fprintf(stderr, _("kalvo: cannot write %s: %s\n"), printable(out).c_str(), no.c_str());
       return 1;
     }

@@ -263,6 +263,17 @@ TEST(Report, OutputsThatReachOneFileAreRefused) {
   EXPECT_NE(replay::read_file(dir + "/missing.html").find("dana"), std::string::npos);
 }
 
+// A page written as it is made still fails whole: said, with exit code 1.
+TEST(Report, OutputsThatCannotBeWrittenSaySo) {
+  for (const char* option : {"--html", "--csv"}) {
+    replay::Run run = report({option, "/dev/full", kFixtures + "class-b.tsv"});
+    EXPECT_EQ(run.exit_code, 1) << option;
+    EXPECT_NE(run.err.find("kalvo: cannot write /dev/full: No space left on device"),
+              std::string::npos)
+        << run.err;
+  }
+}
+
 TEST(Report, InputsThatAreNoRecordAreSkippedUnlessNothingIsLeft) {
   std::string dir = replay::make_temp_dir();
   std::ofstream(dir + "/other.tsv") << "name\tscore\n";

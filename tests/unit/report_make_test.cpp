@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "record/answer_line.h"
@@ -188,6 +190,39 @@ TEST(ReportMake, HostileLinesAreCountedAsDamagedAndStopNothing) {
     EXPECT_NE(out.find("noa"), std::string::npos);
   }
   EXPECT_TRUE(report_of({bytes.str()}, Format::kHtml).ends_with("</html>\n"));
+}
+
+// A long page is handed on in pieces of bounded size as it is made, never
+// held whole, and the pieces are the page.
+TEST(ReportMake, ALongPageComesInPieces) {
+  std::string record(platform::record::kHeader);
+  char line[160];
+  for (const char* child : {"dana", "yoav", "noa"})
+    for (int month = 1; month <= 12; ++month)
+      for (int day = 1; day <= 28; ++day) {
+        std::snprintf(line, sizeof line,
+                      "2026-%02d-%02d\t10:00:00\t%s\taddition-practice\tup-to-9\t4+4=\t8\t9\t"
+                      "wrong\t3.0\n",
+                      month, day, child);
+        record += line;
+      }
+  Report r;
+  std::string error;
+  ASSERT_TRUE(r.start(Options{}, 1, error)) << error;
+  r.begin("class.tsv");
+  r.feed(record);
+  ASSERT_TRUE(r.end());
+  std::vector<std::string> pieces;
+  r.write(Format::kHtml, [&](std::string_view piece) { pieces.emplace_back(piece); });
+  const std::string page = r.output(Format::kHtml);
+  EXPECT_GT(pieces.size(), 2u) << page.size() << " bytes";
+  std::string joined;
+  for (const std::string& piece : pieces) {
+    EXPECT_LT(piece.size(), std::size_t{1} << 17);
+    joined += piece;
+  }
+  EXPECT_EQ(joined, page);
+  EXPECT_NE(page.find("</html>"), std::string::npos);
 }
 
 }  // namespace
