@@ -11,6 +11,7 @@ import { records } from './store.js';
 import { lang, say } from './words.js';
 
 let gathered = []; // [{ name, bytes }]: files of other devices
+const sources = []; // () => Promise<{ files: [{ name, text }], note }>: more records, as the class folder's
 let gatherNotes = []; // what the last gathering said: the files it had already
 let asked = 0; // the latest report asked for: a slower earlier one must not replace it
 
@@ -29,6 +30,9 @@ export function gather(files) {
 export function forgetGathered() {
   gathered = [];
   gatherNotes = [];
+}
+export function addSource(source) {
+  sources.push(source);
 }
 
 // Today on this device's calendar, "YYYY-MM-DD".
@@ -55,11 +59,14 @@ export async function showReport() {
     const kept = await records();
     await fillChildren(kept.map((r) => r.child));
     const names = await Promise.all(kept.map((r) => fileName(r.child)));
-    // A file the same as another (this device's own, gathered) counts once.
+    const more = await Promise.all(sources.map((source) => source().catch((e) => ({ files: [], note: e.message }))));
+    // A file the same as another (this device's own, gathered) counts once;
+    // the class folder's files, many, meet the others line by line in the report.
     const files = kept
       .map((r, i) => ({ name: names[i], bytes: new TextEncoder().encode(r.text) }))
       .concat(gathered)
-      .filter((f, i, all) => all.findIndex((g) => same(g, f)) === i);
+      .filter((f, i, all) => all.findIndex((g) => same(g, f)) === i)
+      .concat(...more.map((m) => m.files));
     const days = $('report-days').value.trim();
     if (days !== '' && !/^[1-9][0-9]*$/.test(days)) throw new Error(say('badDays'));
     const from = $('report-from').value,
@@ -76,7 +83,8 @@ export async function showReport() {
     });
     if (mine !== asked) return;
     $('report-frame').srcdoc = output;
-    tell('corner-status', gatherNotes.concat(warnings).join(' · '));
+    const notes = more.map((m) => m.note).filter((n) => n);
+    tell('corner-status', gatherNotes.concat(warnings, notes).join(' · '));
   } catch (e) {
     const why = e && e.notLoaded ? say('reportLoad') : e && e.message;
     if (mine === asked) tell('corner-status', say('reportError', why));

@@ -34,12 +34,14 @@ const char* usage() {
       "  --class FILE        the class list: each child picks their name from it\n"
       "  --no-record         keep no record of the answers\n"
       "  --record FILE       the record's file (headless records only into one)\n"
+      "  --share URL         send the answers to this class folder on a WebDAV server\n"
       "  --help, --version\n"
       "kalvo --report [--child NAME] [--days N | --from DATE --to DATE]\n"
-      "               [--html OUT.html] [--csv OUT.csv] [--lang he|en] [FILE...]\n"
+      "               [--html OUT.html] [--csv OUT.csv] [--lang he|en] [FILE|DIR|URL...]\n"
       "                      the class's report: an overview, then each child, as\n"
       "                      text, a page or a spreadsheet; the records in the state\n"
-      "                      folder by default\n");
+      "                      folder by default, every record under a folder, or a\n"
+      "                      class folder on a WebDAV server\n");
 }
 
 namespace {
@@ -128,7 +130,7 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
         arg == "--keys" || arg == "--shot-dir" || arg == "--trace" || arg == "--wav" ||
         arg == "--opl" || arg == "--data" || arg == "--clock" || arg == "--child" ||
         arg == "--record" || arg == "--days" || arg == "--html" || arg == "--csv" ||
-        arg == "--from" || arg == "--to" || arg == "--lang" || arg == "--class";
+        arg == "--from" || arg == "--to" || arg == "--lang" || arg == "--class" || arg == "--share";
     // An empty value is no value: it would otherwise read as not given.
     if (takes_value && (!take_value(v) || v.empty()))
       return bad(message(_("option %s needs a value"), arg.c_str()));
@@ -163,6 +165,8 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
       (arg == "--child" ? o.child.emplace() : arg == "--record" ? o.record : o.html) = v;
     } else if (arg == "--class") {
       o.class_list = v;
+    } else if (arg == "--share") {
+      o.share = v;
     } else if (arg == "--csv" || arg == "--from" || arg == "--to") {
       (arg == "--csv" ? o.csv : arg == "--from" ? o.from : o.to) = v;
     } else if (arg == "--lang") {

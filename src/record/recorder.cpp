@@ -54,6 +54,8 @@ struct State {
   Moment asked = 0;
 } g;
 
+void (*g_kept_hook)(std::string_view) = nullptr;
+
 void close_file() {
   if (g.fd >= 0) ::close(g.fd);
   g.fd = -1;
@@ -356,6 +358,10 @@ std::string login_name() {
   return "child";
 }
 
+void on_answer_kept(void (*hook)(std::string_view line)) {
+  g_kept_hook = hook;
+}
+
 void question_put(Moment at) {
   g.asked = at;
 }
@@ -383,6 +389,8 @@ void answer_judged(Moment now, const Judged& j) {
     return kalvo_page_record(g.child.c_str(), std::string(kHeader).c_str(), line.c_str());
 #endif
   if (g.where != Where::kFile) return;
+  // The share keeps its own copy, whatever becomes of the file's.
+  if (g_kept_hook != nullptr) g_kept_hook(line);
   follow_the_name();
   if (!open_file()) return;
   int err = 0;

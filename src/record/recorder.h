@@ -52,4 +52,8 @@ struct Judged {
 };
 void answer_judged(Moment at, const Judged& judged);
 
+// Called with each line a file record keeps (newline included), on the
+// program's thread; it must return at once. nullptr: none.
+void on_answer_kept(void (*hook)(std::string_view line));
+
 }  // namespace platform::record
