@@ -30,7 +30,11 @@ class DayCounts {
     using reference = value_type;
     const_iterator() = default;
     explicit const_iterator(const Day* d) : d_(d) {}
-    value_type operator*() const { return {d_->day, {d_->right, d_->wrong, d_->empty}}; }
+    value_type operator*() const {
+      return {d_->day,
+              {static_cast<long>(d_->right), static_cast<long>(d_->wrong),
+               static_cast<long>(d_->empty)}};
+    }
     const_iterator& operator++() {
       ++d_;
       return *this;
