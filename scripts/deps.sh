@@ -21,7 +21,7 @@ set -eu
 
 packages="g++ cmake ninja-build pkg-config gettext libsdl2-dev libx11-dev libadplug-dev libpng-dev"
 case "${1:-}" in
-  --tests) packages="$packages libgtest-dev googletest libbenchmark-dev clang libx11-dev xvfb" ;;
+  --tests) packages="$packages libgtest-dev googletest libbenchmark-dev clang libx11-dev xvfb faketime stress-ng" ;;
   --fuzz) packages="$packages clang" ;;
   --package) packages="$packages dpkg-dev" ;;
   --release) packages="$packages dpkg-dev lintian reuse git clang-format" ;;

@@ -11,7 +11,9 @@
 #                          pictures of the page again
 # The libraries it links (SDL, libpng, zlib, AdPlug's OPL emulator) are built
 # once from their Debian source packages into a cache outside this tree:
-# ${KALVO_WEB_CACHE:-~/.cache/kalvo-web}.
+# ${KALVO_WEB_CACHE:-~/.cache/kalvo-web}. apt fetches those source packages
+# from the machine's own apt sources (their "deb" entries read as "deb-src"),
+# each at the version set below.
 { # Read whole before it runs, so that an edit during a run cannot change it.
 set -eu
 cd "$(dirname "$0")/.."
@@ -29,29 +31,73 @@ export NODE_PATH=/usr/share/nodejs
 export KALVO_WEB_PREFIX="$prefix"
 mkdir -p "$cache/src" "$prefix/include" "$prefix/lib/pkgconfig"
 
+# The Debian 12 source packages the page is built from, each at one version,
+# so that the same tree builds the same page. A changed version here builds
+# that library (and what is built on it) afresh.
+zlib_version=1:1.2.13.dfsg-1
+png_version=1.6.39-2+deb12u6
+adplug_version=2.3.3+dfsg-2
+sdl_version=2.26.5+dfsg-1
+
 # The source packages come through a private apt configuration, so the
-# system's own sources and lists stay as they are.
+# system's own sources and lists stay as they are; its proxy and keys are
+# the system's.
 apt_private() {
-  mkdir -p "$cache/apt/lists/partial" "$cache/apt/archives/partial"
-  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main" \
-    >"$cache/apt/sources.list"
-  set -- -o Dir::Etc::SourceList="$cache/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null \
+  tool=$1
+  shift
+  set -- -o Dir::Etc::SourceList="$cache/apt/sources.list" -o Dir::Etc::SourceParts="$cache/apt/sources.list.d" \
     -o Dir::State::Lists="$cache/apt/lists" -o Dir::Cache="$cache/apt" "$@"
   [ "$(id -u)" -eq 0 ] && set -- -o APT::Sandbox::User=root "$@"
-  apt-get "$@"
+  "$tool" "$@"
 }
 
-# Unpacks a source package (name, or name=version) once; prints its folder.
+# Fresh lists, once a run and only when a package is to be fetched: a point
+# release replaces the files they name, and the machine's sources may have
+# changed.
+apt_ready=false
+apt_lists() {
+  $apt_ready && return 0
+  mkdir -p "$cache/apt/lists/partial" "$cache/apt/archives/partial"
+  scripts/deb_src.sh "$cache/apt"
+  apt_private apt-get update -qq
+  apt_ready=true
+}
+
+# Unpacks the source package NAME at VERSION once, in a folder of its own
+# named by both (with its .dsc and archives); sets $src to the unpacked tree
+# and adds the folder to $sources.
 fetch() {
-  name=${1%%=*}
-  dir=$(find "$cache/src" -maxdepth 1 -type d -name "$name-*" | head -n 1)
-  if [ -z "$dir" ]; then
-    # Fresh lists for every fetch: a point release replaces the files they name.
-    apt_private update -qq
-    (cd "$cache/src" && apt_private source -qq "$1" >/dev/null)
-    dir=$(find "$cache/src" -maxdepth 1 -type d -name "$name-*" | head -n 1)
+  name=$1 version=$2
+  # As Debian names the files of a package: no epoch.
+  home=$cache/src/${name}_${version#*:}
+  if [ ! -d "$home" ]; then
+    apt_lists
+    if ! apt_private apt-cache showsrc --only-source "$name" 2>/dev/null | grep -qx "Version: $version"; then
+      have=$(apt_private apt-cache showsrc --only-source "$name" 2>/dev/null | sed -n 's/^Version: //p' |
+        sort -u | paste -sd ' ' -)
+      echo "web.sh: the machine's apt sources offer no source package $name version $version" \
+        "(they have: ${have:-none}); add a source that has it, or set the version in scripts/web.sh" >&2
+      exit 1
+    fi
+    # Unpacked beside, then moved in whole: a fetch cut short leaves nothing
+    # that a later run would take for the package.
+    rm -rf "$home.part"
+    mkdir -p "$home.part"
+    (cd "$home.part" && apt_private apt-get source -qq "$name=$version" >/dev/null)
+    mv "$home.part" "$home"
   fi
-  echo "$dir"
+  src=$(find "$home" -mindepth 1 -maxdepth 1 -type d)
+  if [ -z "$src" ] || [ "$(echo "$src" | wc -l)" -ne 1 ]; then
+    echo "web.sh: $home holds no single unpacked source; remove it and build again" >&2
+    exit 1
+  fi
+  sources="$sources $home"
+}
+sources=""
+
+# Whether library LIB was built, whole, from the sources that KEY names.
+built() {
+  [ "$(cat "$prefix/$1.built" 2>/dev/null)" = "$2" ]
 }
 
 # Compiles C or C++ sources of a folder into one static library.
@@ -72,59 +118,79 @@ archive() {
   emar rcs "$prefix/lib/lib$lib.a" $objs
 }
 
-if [ ! -f "$prefix/zlib.done" ]; then
-  d=$(fetch zlib=1:1.2.13.dfsg-1)
+# Each library is fetched (once) whatever was built, since the page's source
+# holds them all; it is built again when the versions it was built from
+# differ from these.
+fetch zlib "$zlib_version"
+key="zlib $zlib_version"
+if ! built zlib "$key"; then
+  rm -f "$prefix/zlib.built"
   cflags="-DHAVE_UNISTD_H -DHAVE_STDARG_H"
-  archive z "$d" adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c gzread.c gzwrite.c \
+  archive z "$src" adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c gzread.c gzwrite.c \
     infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c
-  cp "$d/zlib.h" "$d/zconf.h" "$prefix/include/"
-  touch "$prefix/zlib.done"
+  cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/"
+  echo "$key" >"$prefix/zlib.built"
 fi
 
-if [ ! -f "$prefix/png.done" ]; then
-  d=$(fetch libpng1.6)
-  cp "$d/scripts/pnglibconf.h.prebuilt" "$d/pnglibconf.h"
+# libpng is compiled against zlib's headers.
+fetch libpng1.6 "$png_version"
+key="libpng1.6 $png_version, zlib $zlib_version"
+if ! built png "$key"; then
+  rm -f "$prefix/png.built"
+  cp "$src/scripts/pnglibconf.h.prebuilt" "$src/pnglibconf.h"
   cflags="-I$prefix/include"
-  archive png16 "$d" png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c \
+  archive png16 "$src" png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c \
     pngrtran.c pngrutil.c pngset.c pngtrans.c pngwio.c pngwrite.c pngwtran.c pngwutil.c
-  cp "$d/png.h" "$d/pngconf.h" "$d/pnglibconf.h" "$prefix/include/"
-  touch "$prefix/png.done"
+  cp "$src/png.h" "$src/pngconf.h" "$src/pnglibconf.h" "$prefix/include/"
+  echo "$key" >"$prefix/png.built"
 fi
 
 # Of AdPlug the program uses only its OPL emulators: Woody's, Tatsuyuki's,
 # MAME's and Nuked's.
-if [ ! -f "$prefix/adplug-emulators.done" ]; then
-  d=$(fetch adplug)/src
+fetch adplug "$adplug_version"
+key="adplug $adplug_version"
+if ! built adplug "$key"; then
+  rm -f "$prefix/adplug.built"
+  d=$src/src
   cflags=""
   archive adplug "$d" nukedopl.c nemuopl.cpp fmopl.c emuopl.cpp temuopl.cpp woodyopl.cpp
+  rm -rf "$prefix/include/adplug"
   mkdir -p "$prefix/include/adplug"
   for h in opl nemuopl nukedopl emuopl temuopl fmopl wemuopl woodyopl; do
     cp "$d/$h.h" "$prefix/include/adplug/"
   done
+  upstream=${adplug_version#*:}
   cat >"$prefix/lib/pkgconfig/adplug.pc" <<EOF
 prefix=$prefix
 Name: adplug
 Description: AdPlug's OPL emulators, built for the browser
-Version: 2.3.3
+Version: ${upstream%%[+-]*}
 Cflags: -I\${prefix}/include
 Libs: -L\${prefix}/lib -ladplug
 EOF
-  touch "$prefix/adplug-emulators.done"
+  echo "$key" >"$prefix/adplug.built"
 fi
 
-if [ ! -f "$prefix/sdl.done" ]; then
-  d=$(fetch libsdl2)
-  emcmake cmake -S "$d" -B "$cache/obj/sdl" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+fetch libsdl2 "$sdl_version"
+key="libsdl2 $sdl_version"
+if ! built sdl "$key"; then
+  rm -f "$prefix/sdl.built"
+  # What another version installed goes first, and its build folder with it.
+  if [ -f "$cache/obj/sdl/install_manifest.txt" ]; then
+    xargs rm -f <"$cache/obj/sdl/install_manifest.txt"
+  fi
+  rm -rf "$cache/obj/sdl"
+  emcmake cmake -S "$src" -B "$cache/obj/sdl" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF >/dev/null
   cmake --build "$cache/obj/sdl" -j "$jobs" >/dev/null
   cmake --install "$cache/obj/sdl" >/dev/null
-  touch "$prefix/sdl.done"
+  echo "$key" >"$prefix/sdl.built"
 fi
 
 cmake -S . -B build-web -G Ninja -DCMAKE_TOOLCHAIN_FILE="$tree/web/toolchain.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DKALVO_WERROR=ON -DKALVO_TESTS=OFF -DKALVO_BENCHMARKS=OFF >/dev/null
 cmake --build build-web -j "$jobs"
-scripts/web_source.sh build-web/site "$cache/src"
+scripts/web_source.sh build-web/site $sources
 echo "kalvo: the page is in $tree/build-web/site (serve it, then open kalvo.html)"
 
 if $test_too; then

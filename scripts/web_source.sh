@@ -6,12 +6,13 @@
 # libraries compiled into the page (their .dsc, original and Debian
 # archives), and every licence. The GPL, and the LGPL of AdPlug's emulators,
 # ask this of whoever serves the page.
-#   scripts/web_source.sh SITE SOURCES
-# SOURCES is the folder where scripts/web.sh keeps the source packages.
+#   scripts/web_source.sh SITE PACKAGE...
+# Each PACKAGE is a folder where scripts/web.sh keeps one source package: its
+# .dsc, the archives it names, and the tree unpacked from them.
 {
 set -eu
 site=$1
-sources=$2
+shift
 cd "$(dirname "$0")/.."
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -29,16 +30,19 @@ mkdir -p "$top/debian-sources" "$top/licences"
 git -c tar.umask=022 archive --prefix="$name/" "${changed:-HEAD}" | tar -x -C "$top"
 
 packages=""
-for dsc in "$sources"/*.dsc; do
+for dir in "$@"; do
+  set -- "$dir"/*.dsc
+  [ $# -eq 1 ] && [ -f "$1" ] || { echo "web_source: $dir holds no single .dsc" >&2; exit 1; }
+  dsc=$1
   cp "$dsc" "$top/debian-sources/"
   # The files of a source package follow the .dsc's "Files:" line, one a
   # line: checksum, size, name.
   for f in $(sed -n '/^Files:/,/^[^ ]/s/^ [0-9a-f]* [0-9]* //p' "$dsc"); do
-    cp "$sources/$f" "$top/debian-sources/"
+    cp "$dir/$f" "$top/debian-sources/"
   done
   package=$(sed -n 's/^Source: //p' "$dsc")
   version=$(sed -n 's/^Version: //p' "$dsc")
-  unpacked=$(find "$sources" -maxdepth 1 -type d -name "$package-*" | head -n 1)
+  unpacked=$(find "$dir" -mindepth 1 -maxdepth 1 -type d)
   cp "$unpacked/debian/copyright" "$top/licences/$package.copyright"
   packages="$packages
   $package $version"

@@ -14,9 +14,13 @@
 # docs/shots/page.states, in headless Chromium through playwright-core (as the
 # page's tests run it; NODE_PATH finds it, by default in the page's cache),
 # and the report pages from docs/shots/report.tsv by KALVO --report --html:
-#   tools/make_guide_shots.sh --page SITE_DIR [KALVO [OUT_DIR]]
+#   tools/make_guide_shots.sh --page SITE_DIR [KALVO [OUT_DIR [TEXT_DIR]]]
 # SITE_DIR is the built page (build-web/site). The same Chromium on the same
-# machine draws the same pictures; another machine's fonts may differ.
+# machine draws the same pictures; another Chromium may set the words a
+# pixel or two apart, and another machine's fonts may differ. TEXT_DIR, if
+# given, gets a mask of each picture's words under the same name, for the
+# test that compares the pictures; KALVO_PAGE_STATES names another list of
+# states than docs/shots/page.states (the test's list of changed pages).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 site=""
@@ -44,8 +48,8 @@ if [ -n "$site" ]; then
     NODE_PATH=$(ls -d "$cache"/npm-*/node_modules 2>/dev/null | tail -n 1)
     export NODE_PATH
   fi
-  node "$root/tools/make_page_shots.js" "$site" "$work" "$root/docs/shots/page.states" \
-    "$root/tests/golden" "$out"
+  node "$root/tools/make_page_shots.js" "$site" "$work" "${KALVO_PAGE_STATES:-$root/docs/shots/page.states}" \
+    "$root/tests/golden" "$out" ${3:+"$3"}
   exit 0
 fi
 

@@ -7,18 +7,22 @@
 // reads): the site served from 127.0.0.1 with the report pages beside it, a
 // touch screen of the line's size and language, the line's steps, and then
 // the viewport as NAME.png. tools/make_guide_shots.sh --page runs it.
-// The files a line names (class:FILE, gather:FILE) are beside the list.
-//   node make_page_shots.js SITE_DIR REPORT_DIR STATES GOLDEN_DIR OUT_DIR
-// REPORT_DIR holds report-he.html and report-en.html.
+// The files a line names (class:FILE, gather:FILE, style:FILE) are beside
+// the list.
+//   node make_page_shots.js SITE_DIR REPORT_DIR STATES GOLDEN_DIR OUT_DIR [TEXT_DIR]
+// REPORT_DIR holds report-he.html and report-en.html. With TEXT_DIR it also
+// writes there, as NAME.png, where the picture shows the page's words
+// (white) and where not (black); the program's screen is never words.
 const { chromium } = require('playwright-core');
 const fs = require('fs');
 const path = require('path');
 const { serve, waitForScreen, golden } = require('../tests/web/page_kit');
 const { openCorner } = require('../tests/web/kit');
+const { readPng, writePng } = require('../tests/web/png');
 
-const [siteDir, reportDir, statesFile, goldenDir, outDir] = process.argv.slice(2);
+const [siteDir, reportDir, statesFile, goldenDir, outDir, textDir] = process.argv.slice(2);
 const shotsDir = path.dirname(path.resolve(statesFile));
-const kStep = /^(?:(tap|click|screen|class|gather|fill):(.+)|(corner))$/;
+const kStep = /^(?:(tap|click|screen|class|gather|fill|style):(.+)|(corner))$/;
 
 // The lines of the list, each as { name, width, height, locale, opens, classFile, steps }.
 function readStates(file) {
@@ -35,9 +39,9 @@ function readStates(file) {
     for (const w of words.slice(4)) {
       const m = kStep.exec(w);
       if (!m) throw new Error(`${at}: "${w}" is not tap:KEY, click:BUTTON, screen:NAME, class:FILE, ` +
-                              'corner, fill:ID=VALUE or gather:FILE');
+                              'corner, fill:ID=VALUE, gather:FILE or style:FILE');
       const kind = m[1] || m[3], what = m[2];
-      if ((kind === 'class' || kind === 'gather') && !fs.existsSync(path.join(shotsDir, what)))
+      if ((kind === 'class' || kind === 'gather' || kind === 'style') && !fs.existsSync(path.join(shotsDir, what)))
         throw new Error(`${at}: no ${what} beside ${file}`);
       if (kind === 'fill' && !/^[a-z0-9-]+=/.test(what)) throw new Error(`${at}: "${w}" is not fill:ID=VALUE`);
       if (kind === 'class') classFile = path.join(shotsDir, what);
@@ -62,6 +66,9 @@ async function step(page, s, where) {
     const [, id, value] = /^([^=]+)=(.*)$/.exec(s.what);
     await page.fill(`#${id}`, value.replace(/_/g, ' '));
     await page.locator(`#${id}`).blur();
+  } else if (s.kind === 'style') {
+    // A style sheet added to the page, as another version of it might look.
+    await page.addStyleTag({ content: fs.readFileSync(path.join(shotsDir, s.what), 'utf8') });
   } else if (s.kind === 'gather') {
     // The file handed to the corner's gathering, and its report shown.
     await page.setInputFiles('#gather-files', path.join(shotsDir, s.what));
@@ -73,6 +80,46 @@ async function step(page, s, where) {
     const { diff } = await waitForScreen(page, golden(goldenDir, s.what));
     if (diff !== 0) throw new Error(`${where}: the screen never showed ${s.what} (${diff} pixels differ)`);
   }
+}
+
+// Makes the words of a frame's page transparent and leaves all else as it
+// was: borders, outlines and shapes whose colour was the text's keep it.
+function hideWords() {
+  const kept = ['border-top-color', 'border-right-color', 'border-bottom-color', 'border-left-color',
+                'outline-color', 'box-shadow', 'column-rule-color'];
+  for (const el of document.querySelectorAll('*')) {
+    const style = getComputedStyle(el);
+    const own = el instanceof SVGElement && !(el instanceof SVGTextContentElement) ? ['fill', 'stroke'] : [];
+    for (const p of [...kept, ...own]) el.style.setProperty(p, style.getPropertyValue(p), 'important');
+  }
+  const sheet = document.createElement('style');
+  sheet.textContent = '*, *::before, *::after, *::marker, *::placeholder { color: transparent !important; ' +
+    '-webkit-text-fill-color: transparent !important; text-shadow: none !important; ' +
+    'text-decoration-color: transparent !important; caret-color: transparent !important; } ' +
+    'text, tspan, textPath { fill: transparent !important; stroke: transparent !important; }';
+  document.head.appendChild(sheet);
+}
+
+const nextFrames = (page) =>
+  page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+
+// Where the page shows words: the pixels that change when its words are
+// made transparent, but for those where the program's screen is on top.
+async function wordMask(page, picture) {
+  for (const frame of page.frames()) await frame.evaluate(hideWords);
+  await nextFrames(page);
+  const bare = readPng(await page.screenshot({ animations: 'disabled' }));
+  const shown = readPng(picture);
+  const changed = [];
+  for (let i = 0; i < shown.rgb.length; ++i) if (shown.rgb[i] !== bare.rgb[i]) changed.push(i);
+  const width = shown.width;
+  const onScreen = await page.evaluate(({ changed, width }) => changed.map((i) => {
+    const at = document.elementFromPoint(i % width + 0.5, Math.floor(i / width) + 0.5);
+    return at !== null && at.tagName === 'CANVAS';
+  }), { changed, width });
+  const mask = { width, height: shown.height, rgb: new Uint32Array(shown.rgb.length) };
+  changed.forEach((i, k) => { if (!onScreen[k]) mask.rgb[i] = 0xffffff; });
+  return mask;
 }
 
 async function shoot(browser, origin, state) {
@@ -99,9 +146,10 @@ async function shoot(browser, origin, state) {
     for (const s of state.steps) await step(page, s, where);
     // A tapped key shows as pressed until its touch ends, and the page lays
     // itself out again on the next frame.
-    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    await nextFrames(page);
     if (errors.length) throw new Error(`${where}: page error: ${errors.join('; ')}`);
-    await page.screenshot({ path: path.join(outDir, state.name + '.png'), animations: 'disabled' });
+    const picture = await page.screenshot({ path: path.join(outDir, state.name + '.png'), animations: 'disabled' });
+    if (textDir) fs.writeFileSync(path.join(textDir, state.name + '.png'), writePng(await wordMask(page, picture)));
   } finally {
     await context.close();
   }
@@ -110,6 +158,7 @@ async function shoot(browser, origin, state) {
 async function main() {
   const states = readStates(statesFile);
   fs.mkdirSync(outDir, { recursive: true });
+  if (textDir) fs.mkdirSync(textDir, { recursive: true });
   const reports = {};
   for (const lang of ['he', 'en'])
     reports[`report-${lang}.html`] = fs.readFileSync(path.join(reportDir, `report-${lang}.html`), 'utf8');

@@ -31,7 +31,10 @@ namespace {
 using platform::_;
 using platform::printable;
 
+// The day the period ends by default. KALVO_TODAY (YYYY-MM-DD) stands in for
+// the clock, so that a test's report does not change with the day it runs.
 std::string local_date() {
+  if (const char* day = std::getenv("KALVO_TODAY"); day != nullptr && *day != '\0') return day;
   std::time_t t = std::time(nullptr);
   std::tm tm{};
   localtime_r(&t, &tm);

@@ -20,6 +20,8 @@
 namespace {
 
 const std::string kFixtures = std::string(KALVO_TEST_FIXTURES) + "/record/";
+// The day report.txt was made on: without a period the report ends on today.
+const std::string kReportDay = "2027-01-01";
 
 replay::Run report(std::vector<std::string> args, std::map<std::string, std::string> env = {}) {
   replay::RunOptions o;
@@ -205,7 +207,8 @@ TEST(Report, InputsThatAreNoRecordAreSkippedUnlessNothingIsLeft) {
 }
 
 TEST(Report, TwoFilesReadAsOneWithTheTornLineSkipped) {
-  replay::Run run = report({"--lang", "en", kFixtures + "class-a.tsv", kFixtures + "class-b.tsv"});
+  replay::Run run = report({"--lang", "en", kFixtures + "class-a.tsv", kFixtures + "class-b.tsv"},
+                           {{"KALVO_TODAY", kReportDay}});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, replay::read_file(kFixtures + "report.txt"));
   EXPECT_EQ(run.err, "");
@@ -292,30 +295,54 @@ TEST(Report, DatesInThePagesSentencesStayWhole) {
   EXPECT_NE(html.find(".date { white-space: nowrap; }"), std::string::npos);
 }
 
-// Records dated from today back: --days counts today as the first day.
+// A date `back` calendar days before `today` (YYYY-MM-DD): a day is not
+// always 86,400 seconds where the clocks change.
+std::string days_before(const std::string& today, int back) {
+  std::tm tm{};
+  tm.tm_year = std::stoi(today.substr(0, 4)) - 1900;
+  tm.tm_mon = std::stoi(today.substr(5, 2)) - 1;
+  tm.tm_mday = std::stoi(today.substr(8, 2)) - back;
+  tm.tm_hour = 12;
+  tm.tm_isdst = -1;
+  std::mktime(&tm);
+  char date[32];
+  std::strftime(date, sizeof date, "%Y-%m-%d", &tm);
+  return date;
+}
+
+std::string local_today() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char date[32];
+  std::strftime(date, sizeof date, "%Y-%m-%d", &tm);
+  return date;
+}
+
+// A record of one answer on each of `today` and 1, 2 and 6 days before it.
+std::string record_back_from(const std::string& today) {
+  std::string file = replay::make_temp_dir() + "/dana.tsv";
+  std::ofstream out(file);
+  out << "# kalvo answers, format 1\n"
+         "date\ttime\tchild\tactivity\titem\texercise\texpected\ttyped\tresult\tseconds\n";
+  for (int back : {0, 1, 2, 6})
+    out << days_before(today, back) << "\t12:00:00\tdana\taddition-practice\tup-to-9\t" << back
+        << "+1=\t" << back + 1 << "\t0\twrong\t1.0\n";
+  return file;
+}
+
+// --days counts today as the first day, in calendar days: the week here
+// holds the night the clocks go forward in Israel (2027-03-26).
 TEST(Report, DaysCountBackFromToday) {
-  std::string dir = replay::make_temp_dir();
-  std::string file = dir + "/dana.tsv";
-  {
-    std::ofstream out(file);
-    out << "# kalvo answers, format 1\n"
-           "date\ttime\tchild\tactivity\titem\texercise\texpected\ttyped\tresult\tseconds\n";
-    for (int back : {0, 1, 2, 6}) {
-      std::time_t t = std::time(nullptr) - back * 86400;
-      std::tm tm{};
-      localtime_r(&t, &tm);
-      char date[32];
-      std::strftime(date, sizeof date, "%Y-%m-%d", &tm);
-      out << date << "\t12:00:00\tdana\taddition-practice\tup-to-9\t" << back << "+1=\t" << back + 1
-          << "\t0\twrong\t1.0\n";
-    }
-  }
+  const std::string today = "2027-03-29";
+  const std::string file = record_back_from(today);
   struct Case {
     const char* days;
     const char* shown;  // the answers the period holds
   };
   for (const Case& c : {Case{"1", "1 answer "}, Case{"2", "2 answers"}, Case{"7", "4 answers"}}) {
-    replay::Run run = report({"--lang", "en", "--days", c.days, file});
+    replay::Run run = report({"--lang", "en", "--days", c.days, file},
+                             {{"KALVO_TODAY", today}, {"TZ", "Asia/Jerusalem"}});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_NE(run.out.find(std::string("    up to 9       ") + c.shown), std::string::npos)
         << "--days " << c.days << "\n"
@@ -323,12 +350,26 @@ TEST(Report, DaysCountBackFromToday) {
   }
 }
 
+// Without KALVO_TODAY the period ends on the local date. A run that
+// crosses midnight is made again on the new day.
+TEST(Report, TodayIsTheLocalDate) {
+  for (int tries = 0; tries < 2; ++tries) {
+    const std::string today = local_today();
+    replay::Run run = report({"--lang", "en", "--days", "2", record_back_from(today)});
+    if (local_today() != today) continue;
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(run.out.find("    up to 9       2 answers"), std::string::npos) << run.out;
+    return;
+  }
+  FAIL() << "the date changed during two runs";
+}
+
 TEST(Report, WithoutFilesReadsTheStateFolder) {
   std::string state = replay::make_temp_dir();
   std::filesystem::create_directories(state + "/kalvo");
   std::filesystem::copy_file(kFixtures + "class-a.tsv", state + "/kalvo/a.tsv");
   std::filesystem::copy_file(kFixtures + "class-b.tsv", state + "/kalvo/b.tsv");
-  replay::Run run = report({"--lang", "en"}, {{"XDG_STATE_HOME", state}});
+  replay::Run run = report({"--lang", "en"}, {{"XDG_STATE_HOME", state}, {"KALVO_TODAY", kReportDay}});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, replay::read_file(kFixtures + "report.txt"));
 }

@@ -59,7 +59,8 @@ TEST(Window, MainMenuInRealTimeMatchesTheHeadlessScreen) {
 
 // After a second of silence at a wait for a key the window closes its audio
 // device; the correction's beeps open it again and sound whole, each as long
-// as the program held it, the first one too.
+// as the program held it, the first one too, and the later ones too when the
+// program thread wakes late from the silence between them (a busy machine).
 TEST(Window, BeepsAfterALongSilenceSoundWhole) {
   replay::RunOptions o;
   o.window = true;
@@ -99,7 +100,9 @@ TEST(Window, BeepsAfterALongSilenceSoundWhole) {
   for (std::size_t i = 0; i < lengths_ms.size(); ++i) {
     const double heard_ms = (runs[i].second - runs[i].first) * 1000.0 / 44100;
     // The trace counts whole milliseconds.
-    EXPECT_NEAR(heard_ms, static_cast<double>(lengths_ms[i]), 2.0) << "beep " << i;
+    EXPECT_NEAR(heard_ms, static_cast<double>(lengths_ms[i]), 2.0)
+        << "beep " << i << " heard from " << runs[i].first * 1000.0 / 44100 << " ms to "
+        << runs[i].second * 1000.0 / 44100 << " ms of the device's sound";
   }
 }
 

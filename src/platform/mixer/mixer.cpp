@@ -32,8 +32,12 @@ std::int64_t Mixer::sample_at_or_after(Micros t) const {
   return (d * kRateHz + kMicrosPerSecond - 1) / kMicrosPerSecond;
 }
 
+bool Mixer::sounding() const {
+  return speaker_hz_ != 0 || voice_.active() || !opl_.silent();
+}
+
 bool Mixer::silent() const {
-  return pending_.empty() && speaker_hz_ == 0 && !voice_.active() && opl_.silent();
+  return pending_.empty() && !sounding();
 }
 
 void Mixer::push(const SoundEvent& event) {
@@ -74,7 +78,7 @@ void Mixer::apply_due_events() {
 void Mixer::render(std::int16_t* out, std::size_t frames) {
   while (frames > 0) {
     apply_due_events();
-    const bool quiet = speaker_hz_ == 0 && !voice_.active() && opl_.silent();
+    const bool quiet = !sounding();
     // Silence needs no mixing buffer, so it goes in one stretch up to the next event.
     std::size_t n = quiet ? frames : std::min(frames, kChunkFrames);
     if (!pending_.empty()) {

@@ -56,6 +56,9 @@ class Mixer {
   // True while nothing sounds and nothing is queued: render() then only
   // writes zeros.
   bool silent() const;
+  // True while the speaker, the voice or the FM chip sounds, queued events
+  // aside.
+  bool sounding() const;
 
  private:
   static constexpr std::size_t kChunkFrames = 512;

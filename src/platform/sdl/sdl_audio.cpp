@@ -233,12 +233,25 @@ class SdlAudioSink final : public AudioSink, public TimedDevice {
     // however long the browser or the device took to resume, so no sound is
     // cut short; what came at rest before it takes effect at once.
     if (resuming) target = std::min(target, wake_time);
-    for (const SoundEvent& e : incoming_) mixer_.push(e);
+    const bool sounding = mixer_.sounding();
+    Micros first_sound = Clock::kForever;
+    for (const SoundEvent& e : incoming_) {
+      if (first_sound == Clock::kForever && audible(e)) first_sound = e.time;
+      mixer_.push(e);
+    }
     incoming_.clear();
     Micros drift = mixer_.time_of_next_sample() - target;
     const bool behind =
         drift < -kMaxDrift && (catching_up || mixer_.silent() || drift < -kMaxSoundingDrift);
     if (resuming || drift > kMaxDrift || behind) mixer_.set_origin(mixer_.origin() - drift);
+    // A sound after silence is heard whole. Its first samples may already be
+    // rendered: after a rest the timeline starts at the sound that woke it,
+    // with no time to spare, so a program thread that wakes late from the
+    // silence between two beeps hands the next one over after its start.
+    // The timeline then moves back to it: the silence before it grows by
+    // that much instead of the sound losing its start.
+    if (!sounding && first_sound < mixer_.time_of_next_sample())
+      mixer_.set_origin(mixer_.origin() - (mixer_.time_of_next_sample() - first_sound));
     mixer_.render(out, frames);
     const bool silent = mixer_.silent();
     bool became_quiet = false;
