@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's report module under node: the time to report N answers (kept
 // as the page keeps them, a record per child) through KalvoReportModule, as
-// the progress view asks for it. A figure to read, never a pass or fail.
+// the progress view asks for it, as a page, as text and as a workbook. A
+// figure to read, never a pass or fail.
 //   node bench/report_page.js build-web/site [ANSWERS...]   (default 100000 1000000)
 "use strict";
 const fs = require("fs");
@@ -37,13 +38,14 @@ function records(answers, children) {
   for (const answers of counts) {
     const files = records(answers, 30);
     const chars = files.reduce((sum, f) => sum + f.text.length, 0);
-    for (const format of ["html", "text"]) {
+    for (const format of ["html", "text", "xlsx"]) {
       const start = process.hrtime.bigint();
       const r = await KalvoReportModule.report(files, { format, lang: "he", from: null, to: null,
                                                          days: null, child: null, today: "2026-12-31" });
       const ms = Number(process.hrtime.bigint() - start) / 1e6;
       console.log(`${answers} answers (${(chars / 1e6).toFixed(1)} M characters), ${format}: ` +
-                  `${ms.toFixed(0)} ms, ${r.output.length} characters out, ${r.warnings.length} warnings`);
+                  `${ms.toFixed(0)} ms, ${r.output.length} ${format === "xlsx" ? "bytes" : "characters"} out, ` +
+                  `${r.warnings.length} warnings`);
     }
   }
 })().catch((e) => { console.error(e); process.exit(1); });

@@ -9,7 +9,7 @@
 #                          class shares its devices, read the guides as the
 #                          browser lays them out, and make the guide's
 #                          pictures of the page again
-# The libraries it links (SDL, libpng, zlib, AdPlug's OPL emulator) are built
+# The libraries it links (SDL, libpng, zlib, AdPlug's OPL emulator, libxlsxwriter) are built
 # once from their Debian source packages into a cache outside this tree:
 # ${KALVO_WEB_CACHE:-~/.cache/kalvo-web}. apt fetches those source packages
 # from the machine's own apt sources (their "deb" entries read as "deb-src"),
@@ -38,6 +38,7 @@ zlib_version=1:1.2.13.dfsg-1
 png_version=1.6.39-2+deb12u6
 adplug_version=2.3.3+dfsg-2
 sdl_version=2.26.5+dfsg-1
+xlsxwriter_version=1.1.4-2
 
 # The source packages come through a private apt configuration, so the
 # system's own sources and lists stay as they are; its proxy and keys are
@@ -169,6 +170,29 @@ Cflags: -I\${prefix}/include
 Libs: -L\${prefix}/lib -ladplug
 EOF
   echo "$key" >"$prefix/adplug.built"
+fi
+
+# libxlsxwriter, for the report's workbook, is compiled against zlib's
+# headers; its own copy of minizip writes the archive.
+fetch libxlsxwriter "$xlsxwriter_version"
+key="libxlsxwriter $xlsxwriter_version, zlib $zlib_version"
+if ! built xlsxwriter "$key"; then
+  rm -f "$prefix/xlsxwriter.built"
+  cflags="-I$prefix/include -I$src/include -DNOCRYPT -DNOUNCRYPT -DUSE_STANDARD_TMPFILE"
+  archive xlsxwriter "$src" $(cd "$src" && ls src/*.c) third_party/minizip/ioapi.c \
+    third_party/minizip/zip.c $(cd "$src" && ls third_party/md5/md5.c 2>/dev/null || true)
+  rm -rf "$prefix/include/xlsxwriter"
+  cp -r "$src/include/xlsxwriter" "$src/include/xlsxwriter.h" "$prefix/include/"
+  upstream=${xlsxwriter_version#*:}
+  cat >"$prefix/lib/pkgconfig/xlsxwriter.pc" <<EOF
+prefix=$prefix
+Name: xlsxwriter
+Description: libxlsxwriter, built for the browser
+Version: ${upstream%%-*}
+Cflags: -I\${prefix}/include
+Libs: -L\${prefix}/lib -lxlsxwriter -lz
+EOF
+  echo "$key" >"$prefix/xlsxwriter.built"
 fi
 
 fetch libsdl2 "$sdl_version"

@@ -141,6 +141,7 @@ const kalvoChild = (() => {
   return {
     pick,
     parse,
+    names,
     // The corner's list as typed (null when it has none) and its change;
     // the server's list is read again at each start.
     ownList,

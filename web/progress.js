@@ -90,7 +90,7 @@ const KalvoProgress = (() => {
       const { output, warnings } = await KalvoReportModule.report(files, {
         format: "html", lang: kalvoWords.lang, from: $("report-from").value || null,
         to: $("report-to").value || null, days: days || null, child: $("report-child").value || null,
-        today: today() });
+        today: today(), classList: await kalvoChild.names() });
       if (mine !== asked) return;
       frame.srcdoc = output;
       tell("progress-status", warnings.join(" · "));

@@ -4,9 +4,11 @@
 // The page's side of the report's module (kalvo_report.js and .wasm, the
 // same code as `kalvo --report`), loaded the first time a report is asked:
 //   KalvoReportModule.report(files, options) -> Promise of {output, warnings}
+// (output: text, or a Uint8Array of the workbook's bytes for "xlsx")
 // files: [{name, text}], one a record file or a child's kept record;
-// options: {format: "html"|"csv"|"text", lang: "he"|"en", from, to: "YYYY-MM-DD"
-// or null, days: N or null, child: NAME or null, today: "YYYY-MM-DD"}.
+// options: {format: "html"|"csv"|"text"|"xlsx", lang: "he"|"en", from, to: "YYYY-MM-DD"
+// or null, days: N or null, child: NAME or null, today: "YYYY-MM-DD",
+// classList: [NAME] or null, the overview's rows in their order}.
 // The texts go to the module's heap a piece at a time, so no size of
 // record is too big for it; one report is made at a time.
 "use strict";
@@ -63,6 +65,7 @@ const KalvoReportModule = (() => {
   }
 
   function run(m, files, options) {
+    const o = options || {};
     const session = start(m, options, files.length);
     const buffer = m._malloc(3 * piece + 1);
     if (buffer === 0 || session === 0) throw new Error("out of memory");
@@ -70,6 +73,8 @@ const KalvoReportModule = (() => {
       // A period that cannot be: the module says why, in the page's language.
       const error = m.UTF8ToString(m._kalvo_report_error(session));
       if (error) throw new Error(error);
+      for (const name of o.classList || [])
+        withString(m, String(name), (at) => m._kalvo_report_class_name(session, at));
       for (const file of files) {
         withString(m, String(file.name), (at) => m._kalvo_report_file(session, at));
         const text = String(file.text);
@@ -84,7 +89,11 @@ const KalvoReportModule = (() => {
         }
       }
       const at = m._kalvo_report_finish(session);
-      const output = m.UTF8ToString(at, m._kalvo_report_size(session));
+      const failed = m.UTF8ToString(m._kalvo_report_error(session));
+      if (failed) throw new Error(failed);
+      const size = m._kalvo_report_size(session);
+      // A workbook is bytes; every other report is text.
+      const output = o.format === "xlsx" ? m.HEAPU8.slice(at, at + size) : m.UTF8ToString(at, size);
       const warnings = [];
       for (let i = 0, n = m._kalvo_report_warnings(session); i < n; ++i)
         warnings.push(m.UTF8ToString(m._kalvo_report_warning(session, i)));

@@ -27,7 +27,7 @@ struct CommandLine {
   bool report = false;
   int days = 0;                       // --days N; 0: every day
   std::string from, to;               // --from, --to: YYYY-MM-DD, checked by the report
-  std::string html, csv;              // --html OUT, --csv OUT
+  std::string html, csv, xlsx;        // --html OUT, --csv OUT, --xlsx OUT
   std::string lang;                   // --lang he|en; else the locale's
   std::vector<std::string> operands;  // every parameter that is no option: the report's files
 };

@@ -87,6 +87,8 @@ int main(int argc, char** argv) {
     command.files = o.operands;
     command.html = o.html;
     command.csv = o.csv;
+    command.xlsx = o.xlsx;
+    command.class_list = o.class_list;
     return report::run_report(std::move(command));
   }
 

@@ -112,7 +112,7 @@ std::string format_line(const Answer& a) {
 std::optional<Answer> parse_line(std::string_view line) {
   auto f = split_tabs(line);
   if (f.size() != 10 || !day_number(f[0]) || !is_time(f[1])) return std::nullopt;
-  if (f[8] != "right" && f[8] != "wrong" && f[8] != "score") return std::nullopt;
+  if (f[8] != "right" && f[8] != "wrong" && f[8] != "score" && f[8] != "left") return std::nullopt;
   std::string seconds(f[9]);
   char* end = nullptr;
   double s = std::strtod(seconds.c_str(), &end);

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include "host/home_folder.h"
 #include "host/host_file.h"
@@ -50,6 +51,8 @@ struct State {
   bool failed = false;         // given up for the run: the file cannot be opened
   bool write_failing = false;  // the last answer could not be written: warned
   Moment asked = 0;
+  // The last answer, when it was left empty and no question came after it.
+  std::optional<Answer> left_empty;
 } g;
 
 void close_file() {
@@ -343,26 +346,12 @@ std::string login_name() {
 
 void question_put(Moment at) {
   g.asked = at;
+  g.left_empty.reset();
 }
 
-void answer_judged(Moment now, const Judged& j) {
-  if (g.where == Where::kNothing) return;
-  Answer a;
-  stamp(now, a.date, a.time);
-  a.child = g.child;
-  a.activity = escape(j.activity);
-  a.item = escape(j.item);
-  a.exercise = escape(j.exercise);
-  a.expected = escape(j.expected);
-  std::string_view typed = j.typed;
-  // The field's own blanks after the text are no part of the answer.
-  while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
-  a.typed = escape_cp862(typed);
-  a.result = j.result;
-  // A score answers no question.
-  a.seconds = a.result == "score" ? 0 : static_cast<double>(now - g.asked) / 1e6;
-  g.asked = now;
-  std::string line = format_line(a);
+namespace {
+
+void keep_line(const std::string& line) {
 #ifdef __EMSCRIPTEN__
   if (g.where == Where::kPage)
     return kalvo_page_record(g.child.c_str(), std::string(kHeader).c_str(), line.c_str());
@@ -381,6 +370,40 @@ void answer_judged(Moment now, const Judged& j) {
   // Flushed to the disk, so a power cut loses at most the answer being typed;
   // virtual time has no power to lose.
   if (!g.program_time) ::fdatasync(g.fd);
+}
+
+}  // namespace
+
+void answer_judged(Moment now, const Judged& j) {
+  if (g.where == Where::kNothing) return;
+  Answer a;
+  stamp(now, a.date, a.time);
+  a.child = g.child;
+  a.activity = escape(j.activity);
+  a.item = escape(j.item);
+  a.exercise = escape(j.exercise);
+  a.expected = escape(j.expected);
+  std::string_view typed = j.typed;
+  // The field's own blanks after the text are no part of the answer.
+  while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
+  a.typed = escape_cp862(typed);
+  a.result = j.result;
+  // A score answers no question.
+  a.seconds = a.result == "score" ? 0 : static_cast<double>(now - g.asked) / 1e6;
+  g.asked = now;
+  g.left_empty.reset();
+  if (a.typed.empty() && a.result != "score") g.left_empty = a;
+  keep_line(format_line(a));
+}
+
+void activity_left() {
+  if (g.where == Where::kNothing || !g.left_empty) return;
+  // The answer's own line again, but for its result, so that a reader ties
+  // the two together whatever the files they come in.
+  Answer a = *g.left_empty;
+  g.left_empty.reset();
+  a.result = "left";
+  keep_line(format_line(a));
 }
 
 }  // namespace platform::record

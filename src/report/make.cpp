@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-#include "report/report.h"
+#include "record/answer_line.h"
+#include "report/workbook.h"
 
 namespace report {
 
@@ -46,7 +47,7 @@ long Report::records() const {
   return reader_->gathered().files;
 }
 
-std::string Report::output(Format format) const {
+View Report::view() const {
   const Gathered& g = reader_->gathered();
   // The marks for no practice count back from the period's end, or today
   // when that comes first; with neither, from the last day recorded.
@@ -56,7 +57,15 @@ std::string Report::output(Format format) const {
     end = 0;
     for (const auto& [child, c] : g.children) end = std::max(end, c.last_day);
   }
-  const View view{g, period_, end, options_.lang};
+  View view{g, period_, end, options_.lang};
+  if (!options_.child)
+    for (const std::string& name : options_.class_list)
+      view.class_list.push_back(platform::record::escape(name));
+  return view;
+}
+
+std::string Report::output(Format format) const {
+  const View view = this->view();
   switch (format) {
     case Format::kText:
       return report_text(view);
@@ -66,6 +75,10 @@ std::string Report::output(Format format) const {
       break;
   }
   return report_html(view);
+}
+
+bool Report::workbook(std::string& bytes, std::string& error) const {
+  return report_xlsx(view(), bytes, error);
 }
 
 bool make(const Options& options, const std::vector<Source>& sources, Report& report,

@@ -17,6 +17,7 @@
 
 #include "report/gather.h"
 #include "report/period.h"
+#include "report/report.h"
 #include "report/words.h"
 
 namespace report {
@@ -29,6 +30,10 @@ struct Options {
   std::string from, to;              // YYYY-MM-DD, each day kept; empty: open
   std::string today;                 // YYYY-MM-DD, the day of the report; empty: not known
   Lang lang = Lang::kEnglish;
+  // The class list's names (as the list gives them): the overview's rows in
+  // its order, every child on it, practised or not; those with records who
+  // are not on it after them. Set aside for one child's report.
+  std::vector<std::string> class_list;
 };
 
 // A record that was not read, and why (in English, as the catalogue has it).
@@ -42,6 +47,10 @@ class Report {
   // Starts a report of `files` records: false with `error` (in English, as
   // the catalogue has it) when the options name no period.
   bool start(const Options& options, int files, std::string& error);
+
+  // One more name of the class list, after those of the options, for a face
+  // that hands the names over one at a time.
+  void add_to_class_list(std::string name) { options_.class_list.push_back(std::move(name)); }
 
   // A record that cannot be opened.
   void skip_unreadable(std::string name, std::string why);
@@ -59,8 +68,13 @@ class Report {
 
   // The report, once every record is in.
   std::string output(Format format) const;
+  // Its overview as an .xlsx workbook: false with `error` (in English) when
+  // it cannot be made.
+  bool workbook(std::string& bytes, std::string& error) const;
 
  private:
+  View view() const;
+
   Options options_;
   Period period_;
   std::unique_ptr<Reader> reader_;

@@ -18,11 +18,27 @@ struct Class {
   const View& v;
   std::vector<std::string> activities;  // the overview's columns, as the menu orders them
 
+  // The overview's rows: the class list's children in its order, then those
+  // with records who are not on it. `tally` is null for a child with none.
+  struct Row {
+    const std::string& name;
+    const ChildTally* tally;
+  };
+  std::vector<Row> rows;
+
   explicit Class(const View& view) : v(view) {
     std::set<std::string, ByMenu> all;
     for (const auto& [child, c] : v.gathered.children)
       for (const auto& [activity, a] : c.activities) all.insert(activity);
     activities.assign(all.begin(), all.end());
+    std::set<std::string_view> listed;
+    for (const std::string& name : v.class_list) {
+      if (!listed.insert(name).second) continue;
+      auto it = v.gathered.children.find(name);
+      rows.push_back({name, it == v.gathered.children.end() ? nullptr : &it->second});
+    }
+    for (const auto& [child, c] : v.gathered.children)
+      if (listed.count(child) == 0) rows.push_back({child, &c});
   }
   std::string_view t(std::string_view english) const { return tr(v.lang, english); }
   bool low(const ActivityTally& a) const {
@@ -32,6 +48,19 @@ struct Class {
   bool attention(const ChildTally& c) const {
     return idle(c) || std::any_of(c.activities.begin(), c.activities.end(),
                                   [&](const auto& a) { return low(a.second); });
+  }
+  bool attention(const Row& r) const { return r.tally == nullptr || attention(*r.tally); }
+  // What the row says instead of its cells, or beside them: a child on the
+  // list who never practised, or none in the period.
+  std::string_view none(const Row& r) const {
+    if (r.tally == nullptr) return t("no practice yet");
+    return no_answers(*r.tally) ? t("none in the period") : "";
+  }
+  static bool no_answers(const ChildTally& c) {
+    return std::all_of(c.activities.begin(), c.activities.end(), [](const auto& a) {
+      const Count& n = a.second.period;
+      return n.answers() + n.empty + n.left + n.quick == 0;
+    });
   }
   // The change of the share right against the period before, in points.
   std::optional<int> change(const ActivityTally& a) const {
@@ -56,6 +85,14 @@ struct Class {
     return format(words(t("Marked *: under %d%% right over at least %d answers in an activity, or "
                           "no practice in the %d days up to %s.")),
                   kLowShare, kLowOver, kIdleDays, date(v.end_day).c_str());
+  }
+  // The answers counted apart, as the rule under the table says them.
+  std::string apart(Words words = as_is) const {
+    return words(
+        t("Counted apart, neither right nor wrong: answers left empty (among them the answer "
+          "left empty that ended the activity, the child's way out), and answers typed under "
+          "half a second after the question was shown, too quickly to have been read (the "
+          "quick game aside)."));
   }
   std::string summary() const {
     const Gathered& g = v.gathered;
@@ -129,18 +166,31 @@ std::string time_text(const Class& k, long tenths) {
   return format(k.t("%s s"), n.c_str());
 }
 
+// The answers counted apart, as a list ("2 too quick, 1 left the activity").
+std::string apart_text(const Class& k, const Count& c) {
+  std::string out;
+  auto add = [&](long n, std::string_view fmt) {
+    if (n > 0) out += (out.empty() ? "" : ", ") + format(k.t(fmt), n);
+  };
+  add(c.empty, N_("%ld left empty"));
+  add(c.left, N_("%ld left the activity"));
+  add(c.quick, N_("%ld too quick"));
+  return out;
+}
+
 std::string count_text(const Class& k, const Count& c) {
   std::string out = pad(answers_text(k, c.answers()), 12) + " " +
                     format(k.t("%s right"), percent_text(c.percent()).c_str());
-  if (c.empty > 0) out = pad(out, 24) + " " + format(k.t("%ld left empty"), c.empty);
+  if (std::string apart = apart_text(k, c); !apart.empty()) out = pad(out, 24) + " " + apart;
   return out;
 }
 
 }  // namespace
 
 bool is_report(std::string_view first) {
-  return first.substr(0, kHtmlMark.size()) == kHtmlMark ||
-         first.substr(0, kCsvMark.size()) == kCsvMark ||
+  auto starts = [&](std::string_view mark) { return first.substr(0, mark.size()) == mark; };
+  return starts(kHtmlMark) || starts(kCsvMark) || starts(csv_mark(Lang::kEnglish)) ||
+         starts(csv_mark(Lang::kHebrew)) ||
          // The page of earlier releases.
          (first.rfind("<!DOCTYPE html>\n<html lang=\"en\">\n", 0) == 0 &&
           first.find("<title>KALVO: progress</title>") < 200);
@@ -151,11 +201,14 @@ std::string report_text(const View& v) {
   using platform::printable;
   std::string out =
       std::string(k.t("KALVO: the class's record of answers")) + "\n" + k.period_line() + "\n\n";
-  if (v.gathered.children.empty()) out += std::string(k.t("No answers recorded.")) + "\n";
-  if (!v.gathered.children.empty()) out += std::string(k.t("Overview")) + "\n";
-  for (const auto& [child, c] : v.gathered.children) {
-    out += (k.attention(c) ? "* " : "  ") + printable(child) + "\n";
-    for (const auto& [activity, a] : c.activities) {
+  if (k.rows.empty()) out += std::string(k.t("No answers recorded.")) + "\n";
+  if (!k.rows.empty()) out += std::string(k.t("Overview")) + "\n";
+  for (const Class::Row& r : k.rows) {
+    std::string_view none = k.none(r);
+    out += (k.attention(r) ? "* " : "  ") + printable(r.name) +
+           (none.empty() ? "" : "  " + std::string(none)) + "\n";
+    if (r.tally == nullptr) continue;
+    for (const auto& [activity, a] : r.tally->activities) {
       std::string line = "    " + pad(printable(activity_name(v.lang, activity)), 26) + " " +
                          pad(count_text(k, a.period), 38);
       if (auto ch = k.change(a))
@@ -164,9 +217,11 @@ std::string report_text(const View& v) {
       out += k.low(a) ? " *\n" : "\n";
     }
   }
-  if (!v.gathered.children.empty()) out += k.rule() + "\n";
-  for (const auto& [child, c] : v.gathered.children) {
-    out += "\n" + printable(child) + "\n";
+  if (!k.rows.empty()) out += k.rule() + "\n" + k.apart() + "\n";
+  for (const Class::Row& r : k.rows) {
+    if (r.tally == nullptr) continue;
+    const ChildTally& c = *r.tally;
+    out += "\n" + printable(r.name) + "\n";
     if (no_items(c)) out += "  " + std::string(k.t("No answers in the period.")) + "\n";
     for (const auto& [activity, a] : c.activities) {
       if (a.items.empty()) continue;
@@ -209,33 +264,62 @@ std::string csv(std::string_view text) {
   return q + "\"";
 }
 
+// The first row: the column names, so that a spreadsheet sorts and filters
+// the table as it opens it.
+std::vector<std::string> overview_columns(const Class& k) {
+  std::vector<std::string> names = {std::string(k.t("child")), std::string(k.t("needs attention")),
+                                    std::string(k.t("note"))};
+  for (const std::string& activity : k.activities) {
+    std::string name = activity_name(k.v.lang, activity);
+    for (std::string_view what : {N_("%s: answers"), N_("%s: right (%%)"), N_("%s: too quick"),
+                                  N_("%s: change"), N_("%s: last practised")})
+      names.push_back(format(k.t(what), name.c_str()));
+  }
+  return names;
+}
+
 }  // namespace
 
-std::string report_csv(const View& v) {
+std::string csv_mark(Lang lang) {
+  return "\xEF\xBB\xBF" + csv(tr(lang, "child")) + "," + csv(tr(lang, "needs attention")) + ",";
+}
+
+Table overview_table(const View& v) {
   Class k(v);
-  std::string out = std::string(kCsvMark) + csv(k.t("the class's record of answers")) + "," +
-                    csv(k.period_line()) + "\r\n" + csv(k.t("child")) + "," +
-                    csv(k.t("needs attention"));
-  for (const std::string& activity : k.activities) {
-    std::string name = activity_name(v.lang, activity);
-    for (std::string_view what :
-         {N_("%s: answers"), N_("%s: right (%%)"), N_("%s: change"), N_("%s: last practised")})
-      out += "," + csv(format(k.t(what), name.c_str()));
-  }
-  out += "\r\n";
-  for (const auto& [child, c] : v.gathered.children) {
-    out += csv(child) + "," + (k.attention(c) ? csv(k.t("yes")) : "");
+  Table out;
+  out.push_back({});
+  for (const std::string& name : overview_columns(k)) out.back().push_back({name, Cell::kText});
+  for (const Class::Row& r : k.rows) {
+    Row row = {{r.name, Cell::kText},
+               {k.attention(r) ? std::string(k.t("yes")) : "", Cell::kText},
+               {std::string(k.none(r)), Cell::kText}};
     for (const std::string& activity : k.activities) {
-      auto it = c.activities.find(activity);
-      if (it == c.activities.end()) {
-        out += ",,,,";
+      const ActivityTally* a = nullptr;
+      if (r.tally != nullptr)
+        if (auto it = r.tally->activities.find(activity); it != r.tally->activities.end())
+          a = &it->second;
+      if (a == nullptr) {
+        row.insert(row.end(), 5, Cell{});
         continue;
       }
-      const ActivityTally& a = it->second;
-      out += format(",%ld,", a.period.answers()) +
-             (a.period.answers() > 0 ? format("%d", a.period.percent()) : "") + "," +
-             change_text(k.change(a)) + "," + date_of(a.last_day);
+      auto number = [](long n) { return Cell{std::to_string(n), Cell::kNumber}; };
+      auto change = k.change(*a);
+      row.push_back(number(a->period.answers()));
+      row.push_back(a->period.answers() > 0 ? number(a->period.percent()) : Cell{});
+      row.push_back(number(a->period.quick));
+      row.push_back(change ? number(*change) : Cell{});
+      row.push_back({date_of(a->last_day), Cell::kDate});
     }
+    out.push_back(std::move(row));
+  }
+  return out;
+}
+
+std::string report_csv(const View& v) {
+  std::string out = "\xEF\xBB\xBF";
+  for (const Row& row : overview_table(v)) {
+    for (std::size_t i = 0; i < row.size(); ++i)
+      out += (i == 0 ? "" : ",") + (row[i].kind == Cell::kText ? csv(row[i].text) : row[i].text);
     out += "\r\n";
   }
   return out;
@@ -381,7 +465,7 @@ std::string report_html(const View& v) {
   out += "<section class=\"overview-part\">\n<h1>" +
          html(k.t("KALVO: the class's record of answers")) + "</h1>\n<p>" +
          k.period_line(html, date_html) + "</p>\n";
-  if (v.gathered.children.empty())
+  if (k.rows.empty())
     out += "<p>" + html(k.t("No answers recorded.")) + "</p>\n";
   else {
     out += "<h2>" + html(k.t("Overview")) + "</h2>\n<table class=\"overview\">\n<thead><tr><th>" +
@@ -389,13 +473,19 @@ std::string report_html(const View& v) {
     for (const std::string& a : k.activities)
       out += "<th>" + name_html(activity_name(v.lang, a)) + "</th>";
     out += "</tr></thead>\n<tbody>\n";
-    for (const auto& [child, c] : v.gathered.children) {
-      bool mark = k.attention(c);
+    for (const Class::Row& r : k.rows) {
+      bool mark = k.attention(r);
       out += std::string("<tr><th scope=\"row\"") + (mark ? " class=\"mark\"" : "") + ">" +
-             name_html(child) + (mark ? " *" : "") + "</th>";
+             name_html(r.name) + (mark ? " *" : "") + "</th>";
+      if (std::string_view none = k.none(r); !none.empty()) {
+        out += format("<td class=\"none\" colspan=\"%zu\">",
+                      std::max<std::size_t>(k.activities.size(), 1)) +
+               html(none) + "</td></tr>\n";
+        continue;
+      }
       for (const std::string& activity : k.activities) {
-        auto it = c.activities.find(activity);
-        if (it == c.activities.end()) {
+        auto it = r.tally->activities.find(activity);
+        if (it == r.tally->activities.end()) {
           out += "<td></td>";
           continue;
         }
@@ -404,12 +494,16 @@ std::string report_html(const View& v) {
                html(answers_text(k, a.period.answers())) + "<br/>" +
                html(format(k.t("%s right"), percent_text(a.period.percent()).c_str()));
         if (auto ch = k.change(a)) out += " <bdi dir=\"ltr\">(" + change_text(ch) + ")</bdi>";
+        if (a.period.quick > 0)
+          out += "<br/><span class=\"quick\">" +
+                 html(format(k.t("%ld too quick"), a.period.quick)) + "</span>";
         out += "<br/>" + html(format(k.t("last practised %s"), date_of(a.last_day).c_str())) +
                (k.low(a) ? " *" : "") + "</td>";
       }
       out += "</tr>\n";
     }
-    out += "</tbody>\n</table>\n<p class=\"rule\">" + k.rule(html, date_html) + "</p>\n";
+    out += "</tbody>\n</table>\n<p class=\"rule\">" + k.rule(html, date_html) + "</p>\n" +
+           "<p class=\"rule\">" + k.apart(html) + "</p>\n";
     if (v.period.bounded)
       out += "<p class=\"note\">" +
              html(k.t("In brackets: the change of the share right against "
@@ -417,8 +511,10 @@ std::string report_html(const View& v) {
              "</p>\n";
   }
   out += "</section>\n";
-  for (const auto& [child, c] : v.gathered.children) {
-    out += "<section class=\"child\">\n<h2>" + name_html(child) + "</h2>\n";
+  for (const Class::Row& r : k.rows) {
+    if (r.tally == nullptr) continue;
+    const ChildTally& c = *r.tally;
+    out += "<section class=\"child\">\n<h2>" + name_html(r.name) + "</h2>\n";
     if (no_items(c)) out += "<p>" + html(k.t("No answers in the period.")) + "</p>\n";
     for (const auto& [activity, a] : c.activities) {
       if (a.items.empty()) continue;
@@ -430,13 +526,17 @@ std::string report_html(const View& v) {
       if (!days.empty()) out += chart(k, activity, days);
       out += "<table>\n<tr><th>" + html(k.t("level")) + "</th><th>" + html(k.t("day")) +
              "</th><th>" + html(k.t("answers")) + "</th><th>" + html(k.t("right")) + "</th><th>" +
-             html(k.t("left empty")) + "</th><th>" + html(k.t("typical time to answer (median)")) +
+             html(k.t("left empty")) + "</th><th>" + html(k.t("left the activity")) + "</th><th>" +
+             html(k.t("too quick")) + "</th><th>" + html(k.t("typical time to answer (median)")) +
              "</th></tr>\n";
       auto row = [&](const char* cls, const std::string& level, const std::string& day,
                      const Count& n, const std::string& median) {
         return std::string("<tr") + cls + "><td>" + level + "</td><td>" + day +
                format("</td><td class=\"n\">%ld</td><td class=\"n\">", n.answers()) +
-               percent_text(n.percent()) + format("</td><td class=\"n\">%ld</td>", n.empty) +
+               percent_text(n.percent()) +
+               format(
+                   "</td><td class=\"n\">%ld</td><td class=\"n\">%ld</td><td class=\"n\">%ld</td>",
+                   n.empty, n.left, n.quick) +
                "<td class=\"n\">" + median + "</td></tr>\n";
       };
       std::string extra;
