@@ -81,21 +81,22 @@ bool Report::workbook(std::string& bytes, std::string& error) const {
   return report_xlsx(view(), bytes, error);
 }
 
-bool make(const Options& options, const std::vector<Source>& sources, Report& report,
+bool make(const Options& options, std::vector<Source> sources, Report& report,
           const std::function<void(const Skipped&)>& skipped, std::string& error) {
   if (!report.start(options, static_cast<int>(sources.size()), error)) return false;
   static char buffer[1 << 16];
-  for (const Source& source : sources) {
+  for (Source& source : sources) {
     std::string why;
     if (!source.open(why)) {
       report.skip_unreadable(source.name, why);
       skipped(report.skipped().back());
-      continue;
+    } else {
+      report.begin(source.name);
+      for (std::size_t n; report.wants_more() && (n = source.read(buffer, sizeof buffer)) > 0;)
+        report.feed(std::string_view(buffer, n));
+      if (!report.end()) skipped(report.skipped().back());
     }
-    report.begin(source.name);
-    for (std::size_t n; report.wants_more() && (n = source.read(buffer, sizeof buffer)) > 0;)
-      report.feed(std::string_view(buffer, n));
-    if (!report.end()) skipped(report.skipped().back());
+    source = Source{};
   }
   return true;
 }

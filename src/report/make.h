@@ -92,9 +92,10 @@ struct Source {
 };
 
 // Reads every source into `report`, started with `options`, and tells
-// `skipped` of each record skipped as it is. False with `error` when the
+// `skipped` of each record skipped as it is. Each source is let go (and
+// what it holds open with it) once it is read. False with `error` when the
 // options name no period (nothing is read).
-bool make(const Options& options, const std::vector<Source>& sources, Report& report,
+bool make(const Options& options, std::vector<Source> sources, Report& report,
           const std::function<void(const Skipped&)>& skipped, std::string& error);
 
 }  // namespace report

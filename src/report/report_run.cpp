@@ -59,7 +59,8 @@ Lang reader_lang(const std::string& given) {
   return lang_named(locale);
 }
 
-// A record file, read a piece at a time.
+// A record file, read a piece at a time; closed when make() lets the
+// source go.
 Source file_source(const std::string& path) {
   auto file = std::make_shared<platform::HostFile>();
   return {path,
@@ -155,8 +156,9 @@ int run_report(Command o) {
     sources.push_back(file_source(path));
   }
   Report report;
-  if (!make(o.options, sources, report, say_skipped, why)) return 2;  // checked above
-  if (report.records() == 0 && !sources.empty()) {
+  const bool any_file = !sources.empty();
+  if (!make(o.options, std::move(sources), report, say_skipped, why)) return 2;  // checked above
+  if (report.records() == 0 && any_file) {
     std::fputs(_("kalvo: no record of answers could be read\n"), stderr);
     return 1;
   }
