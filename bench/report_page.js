@@ -1,20 +1,20 @@
 // SPDX-FileCopyrightText: 2026 The KALVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's report module under node: the time to report N answers (kept
-// as the page keeps them, a record per child) through KalvoReportModule, as
-// the progress view asks for it, as a page, as text and as a workbook. A
-// figure to read, never a pass or fail.
+// as the page keeps them, a record per child) through report_module.js, as
+// the corner asks for it, as a page, as text and as a workbook. A figure to
+// read, never a pass or fail.
 //   node bench/report_page.js build-web/site [ANSWERS...]   (default 100000 1000000)
 "use strict";
 const fs = require("fs");
-const vm = require("vm");
 const site = require("path").resolve(process.argv[2] || "build-web/site");
 const factory = require(site + "/kalvo_report.js");
 const wasmBinary = fs.readFileSync(site + "/kalvo_report.wasm");
 // Under node the module's file is handed over; the page fetches it.
 globalThis.KalvoReport = (options) => factory({ ...options, wasmBinary });
-vm.runInThisContext(fs.readFileSync(site + "/report_module.js", "utf8") +
-                    "\nglobalThis.KalvoReportModule = KalvoReportModule;");
+// The page's module, which imports nothing, as an ES module of its text.
+const pageModule = import("data:text/javascript," +
+                          encodeURIComponent(fs.readFileSync(site + "/report_module.js", "utf8")));
 
 const header = "# kalvo answers, format 1\n" +
   "date\ttime\tchild\tactivity\titem\texercise\texpected\ttyped\tresult\tseconds\n";
@@ -34,13 +34,14 @@ function records(answers, children) {
 }
 
 (async () => {
+  const { report } = await pageModule;
   const counts = process.argv.length > 3 ? process.argv.slice(3).map(Number) : [100000, 1000000];
   for (const answers of counts) {
     const files = records(answers, 30);
     const chars = files.reduce((sum, f) => sum + f.text.length, 0);
     for (const format of ["html", "text", "xlsx"]) {
       const start = process.hrtime.bigint();
-      const r = await KalvoReportModule.report(files, { format, lang: "he", from: null, to: null,
+      const r = await report(files, { format, lang: "he", from: null, to: null,
                                                          days: null, child: null, today: "2026-12-31" });
       const ms = Number(process.hrtime.bigint() - start) / 1e6;
       console.log(`${answers} answers (${(chars / 1e6).toFixed(1)} M characters), ${format}: ` +

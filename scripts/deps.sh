@@ -13,6 +13,8 @@
 #   scripts/deps.sh --web    what the browser build needs (scripts/web.sh)
 #   scripts/deps.sh --web-test  also what its browser test needs (with the
 #                            program itself, for the guide's report page)
+#   scripts/deps.sh --lint   what checking the page's JavaScript needs
+#                            (scripts/lint_js.sh)
 # The whole script is read before it runs (the braces): a shell reads a
 # script as it goes, so an edit made while apt-get works would otherwise run
 # the edited file's tail.
@@ -27,6 +29,7 @@ case "${1:-}" in
   --release) packages="$packages dpkg-dev lintian reuse git clang-format" ;;
   --web) packages="cmake ninja-build pkg-config emscripten dpkg-dev git" ;;
   --web-test) packages="$packages emscripten dpkg-dev git chromium npm cmark-gfm" ;;
+  --lint) packages="npm" ;;
 esac
 
 missing=""

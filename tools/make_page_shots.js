@@ -74,7 +74,7 @@ async function step(page, s, where) {
     await page.setInputFiles('#gather-files', path.join(shotsDir, s.what));
     await page.waitForFunction(() => document.getElementById('gathered').textContent !== '', null,
                                { timeout: 10000 });
-    await page.frameLocator('#progress-report').locator('section.child').first().waitFor({ timeout: 10000 })
+    await page.frameLocator('#report-frame').locator('section.child').first().waitFor({ timeout: 10000 })
       .catch(() => { throw new Error(`${where}: the corner reported no child of ${s.what}`); });
   } else {
     const { diff } = await waitForScreen(page, golden(goldenDir, s.what));

@@ -6,15 +6,15 @@
 // clock stands still and the sound is suspended, so a hidden page costs
 // nothing and play goes on where it stood when the page is shown again.
 // The sound is also suspended while the program has nothing to play.
-Module["kalvoRest"] = (function () {
+Module['kalvoRest'] = (function () {
   var hiddenAt = document.hidden ? performance.now() : -1;
-  var stood = 0;  // milliseconds the clock stood still
+  var stood = 0; // milliseconds the clock stood still
   var sleeper = null;
   var quiet = false;
   // The screen's canvas, drawn past the compositor's queue where the browser
   // can: each frame of a blinking cursor then costs the page half as much.
   // Taken first, so that the canvas keeps these settings.
-  var screen = Module["canvas"].getContext("2d", { desynchronized: true });
+  var screen = Module['canvas'].getContext('2d', { desynchronized: true });
 
   function now() {
     return (hiddenAt >= 0 ? hiddenAt : performance.now()) - stood;
@@ -40,17 +40,16 @@ Module["kalvoRest"] = (function () {
   // it running from the start: then the page may rest it and resume it.
   var mayPlay = false;
   function sound() {
-    var c = Module["SDL2"] && Module["SDL2"].audioContext;
-    if (!c || c.state === "closed") return;
-    if (c.state === "running" || !navigator.userActivation || navigator.userActivation.hasBeenActive)
-      mayPlay = true;
+    var c = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (!c || c.state === 'closed') return;
+    if (c.state === 'running' || !navigator.userActivation || navigator.userActivation.hasBeenActive) mayPlay = true;
     var rest = hiddenAt >= 0 || quiet;
     if (!rest && !mayPlay) return;
     // SDL may close the sound at the end while either is under way.
     (rest ? c.suspend() : c.resume()).catch(function () {});
   }
 
-  document.addEventListener("visibilitychange", function () {
+  document.addEventListener('visibilitychange', function () {
     if (document.hidden === hiddenAt >= 0) return;
     if (document.hidden) {
       hiddenAt = performance.now();
@@ -86,7 +85,10 @@ Module["kalvoRest"] = (function () {
       var s = sleeper;
       if (s === null || !s.wakeable || s.due === 0) return;
       s.due = 0;
-      if (hiddenAt < 0) queueMicrotask(function () { if (sleeper === s) end(); });
+      if (hiddenAt < 0)
+        queueMicrotask(function () {
+          if (sleeper === s) end();
+        });
     },
     quiet: function (on) {
       quiet = on;

@@ -1,19 +1,20 @@
 # SPDX-FileCopyrightText: 2026 The KALVO developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Completes the site after emscripten has written kalvo.html, .js, .wasm and
-# .data and the report's module: copies the page's scripts and icons beside them, writes the web app
-# manifests (Hebrew and English) and the service worker, which keeps exactly
-# this build's files under a name made from their content.
-#   cmake -DSITE=DIR -DSOURCE=DIR -P site.cmake
-foreach(var SITE SOURCE)
+# .data and the report's module: copies the page's own files (PAGE_FILES,
+# comma-separated) and icons beside them, writes the web app manifests
+# (Hebrew and English) and the service worker, which keeps exactly this
+# build's files under a name made from their content.
+#   cmake -DSITE=DIR -DSOURCE=DIR -DPAGE_FILES=a.js,b.css -P site.cmake
+foreach(var SITE SOURCE PAGE_FILES)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "site.cmake: ${var} is not set")
   endif()
 endforeach()
 
-set(scripts words.js layout.js keypad.js offline.js store.js child.js report_module.js progress.js)
+string(REPLACE "," ";" page_files "${PAGE_FILES}")
 set(icons kalvo-192.png kalvo-512.png)
-foreach(f ${scripts})
+foreach(f ${page_files})
   file(COPY_FILE "${SOURCE}/${f}" "${SITE}/${f}" ONLY_IF_DIFFERENT)
 endforeach()
 foreach(f ${icons})
@@ -51,7 +52,7 @@ write_manifest(en ltr "KALVO · arithmetic for grades 1–2"
 # Every file of the site with its SHA-256; the set's own name is the hash of
 # that list, so any change to any file makes a new set.
 # The source archive beside them is a download, not part of the page.
-set(files kalvo.html kalvo.js kalvo.wasm kalvo.data kalvo_report.js kalvo_report.wasm ${scripts}
+set(files kalvo.html kalvo.js kalvo.wasm kalvo.data kalvo_report.js kalvo_report.wasm ${page_files}
           ${icons} kalvo-he.webmanifest kalvo-en.webmanifest)
 set(list "")
 set(entries "")
@@ -62,12 +63,13 @@ foreach(f ${files})
   file(SHA256 "${SITE}/${f}" sum)
   string(APPEND list "${f} ${sum}\n")
   if(entries)
-    string(APPEND entries ",\n")
+    string(APPEND entries ", ")
   endif()
-  string(APPEND entries "  \"${f}\": \"${sum}\"")
+  string(APPEND entries "\"${f}\": \"${sum}\"")
 endforeach()
 string(SHA256 set_hash "${list}")
 string(SUBSTRING "${set_hash}" 0 16 KALVO_SITE_HASH)
-set(KALVO_SITE_FILES "{\n${entries}\n}")
+# One line of JSON: sw.js reads it as a string.
+set(KALVO_SITE_FILES "{${entries}}")
 configure_file("${SOURCE}/sw.js" "${SITE}/sw.js" @ONLY)
 message(STATUS "kalvo: site files kept as kalvo-${KALVO_SITE_HASH}")

@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The KALVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-'use strict';
 // Where the page keeps the record of answers: the browser's IndexedDB, one
 // entry an answer's line, so that an answer costs one small write however
 // long the record has grown. Nothing leaves the device. The program hands
@@ -12,205 +11,223 @@
 // takes the waiting lines with it and the notice goes. Records of the
 // earlier page, kept in localStorage, move over once, whole, and leave
 // localStorage only after their move is written.
-const kalvoStore = (() => {
-  const kDb = 'kalvo';
-  const kLines = 'lines';        // { child, text }: whole lines, in the order kept
-  const kChildren = 'children';  // { child, header }: the header of each child's record
-  const kMoved = 'moved';        // localStorage key -> how much of its text has moved
-  const kOldPrefix = 'kalvo.record.';
-  const kRetryMs = 10000;
-  let opening = null;   // Promise<IDBDatabase>
-  const waiting = [];   // { child, header, line }, oldest first
-  const headed = new Set();  // children whose header this page has written
-  let writing = false;
-  let failure = null;   // why the last write failed, until one works
-  let retry = null;
-  let persisted = null; // what the browser said to keeping the storage for good
-  const watchers = [];
+import { localStore } from './settings.js';
 
-  function open() {
-    if (opening) return opening;
-    opening = new Promise((resolve, reject) => {
-      const req = indexedDB.open(kDb, 1);
-      req.onupgradeneeded = () => {
-        const db = req.result;
-        db.createObjectStore(kLines, { autoIncrement: true });
-        db.createObjectStore(kChildren, { keyPath: 'child' });
-        db.createObjectStore(kMoved);
+const kDb = 'kalvo';
+const kLines = 'lines'; // { child, text }: whole lines, in the order kept
+const kChildren = 'children'; // { child, header }: the header of each child's record
+const kMoved = 'moved'; // localStorage key -> how much of its text has moved
+const kOldPrefix = 'kalvo.record.';
+const kRetryMs = 10000;
+let opening = null; // Promise<IDBDatabase>
+const waiting = []; // { child, header, line }, oldest first
+const headed = new Set(); // children whose header this page has written
+let writing = false;
+let failure = null; // why the last write failed, until one works
+let retry = null;
+let persisted = null; // what the browser said to keeping the storage for good
+const watchers = [];
+
+function open() {
+  if (opening) return opening;
+  opening = new Promise((resolve, reject) => {
+    const req = indexedDB.open(kDb, 1);
+    req.onupgradeneeded = () => {
+      const db = req.result;
+      db.createObjectStore(kLines, { autoIncrement: true });
+      db.createObjectStore(kChildren, { keyPath: 'child' });
+      db.createObjectStore(kMoved);
+    };
+    req.onsuccess = () => {
+      const db = req.result;
+      // Closed by the browser (storage cleared): opened again at the next write.
+      db.onclose = () => {
+        opening = null;
       };
-      req.onsuccess = () => {
-        const db = req.result;
-        // Closed by the browser (storage cleared): opened again at the next write.
-        db.onclose = () => { opening = null; };
-        db.onversionchange = () => { db.close(); opening = null; };
-        resolve(db);
+      db.onversionchange = () => {
+        db.close();
+        opening = null;
       };
-      req.onerror = () => reject(req.error);
-      req.onblocked = () => reject(new Error('the record is held open by another page'));
+      resolve(db);
+    };
+    req.onerror = () => reject(req.error);
+    req.onblocked = () => reject(new Error('the record is held open by another page'));
+  });
+  opening.catch(() => {
+    opening = null;
+  });
+  return opening;
+}
+
+// One transaction over `stores`; `fill` issues its requests. Resolves when
+// it is written, rejects when it is not (a transaction is all or nothing).
+async function transact(stores, fill) {
+  const db = await open();
+  return new Promise((resolve, reject) => {
+    const tx = db.transaction(stores, 'readwrite');
+    tx.oncomplete = () => resolve();
+    tx.onabort = () => reject(tx.error || new Error('the write was abandoned'));
+    fill(tx);
+  });
+}
+
+function tell() {
+  for (const w of watchers) w({ failure, persisted });
+}
+function setFailure(e) {
+  const changed = (failure === null) !== (e === null);
+  failure = e;
+  if (changed) tell();
+}
+
+const oldStorage = localStore;
+function oldKeys(s) {
+  const keys = [];
+  for (let i = 0; i < s.length; ++i) if (s.key(i).startsWith(kOldPrefix)) keys.push(s.key(i));
+  return keys.sort();
+}
+// A record's header is its first two lines.
+function splitHeader(text) {
+  const second = text.startsWith('#') ? text.indexOf('\n', text.indexOf('\n') + 1) : -1;
+  return second < 0 ? ['', text] : [text.slice(0, second + 1), text.slice(second + 1)];
+}
+
+// Each old record in one transaction: its header and all its lines, with
+// how much has moved. A page closed before the old entry is removed finds
+// that mark at its next start and moves nothing twice.
+async function moveOld() {
+  const s = oldStorage();
+  if (s == null) return;
+  for (const key of oldKeys(s)) {
+    const text = s.getItem(key) || '';
+    const child = key.slice(kOldPrefix.length);
+    await transact([kLines, kChildren, kMoved], (tx) => {
+      const mark = tx.objectStore(kMoved).get(key);
+      mark.onsuccess = () => {
+        const done = mark.result || 0;
+        if (text.length <= done) return;
+        const [header, lines] = splitHeader(text);
+        if (done === 0 && header) tx.objectStore(kChildren).put({ child, header });
+        const rest = done === 0 ? lines : text.slice(done);
+        if (rest) tx.objectStore(kLines).add({ child, text: rest });
+        tx.objectStore(kMoved).put(text.length, key);
+      };
     });
-    opening.catch(() => { opening = null; });
-    return opening;
+    s.removeItem(key);
   }
+}
+// Lines wait for the move, so that the old ones stay first.
+const moved = (typeof indexedDB === 'undefined' ? Promise.reject(new Error('no IndexedDB')) : moveOld()).then(
+  () => true,
+  (e) => {
+    console.warn('kalvo: the earlier record stays where it was: ' + (e && e.message));
+    return false;
+  },
+);
 
-  // One transaction over `stores`; `fill` issues its requests. Resolves when
-  // it is written, rejects when it is not (a transaction is all or nothing).
-  async function transact(stores, fill) {
-    const db = await open();
-    return new Promise((resolve, reject) => {
-      const tx = db.transaction(stores, 'readwrite');
-      tx.oncomplete = () => resolve();
-      tx.onabort = () => reject(tx.error || new Error('the write was abandoned'));
-      fill(tx);
-    });
-  }
-
-  function tell() {
-    for (const w of watchers) w({ failure, persisted });
-  }
-  function setFailure(e) {
-    const changed = (failure === null) !== (e === null);
-    failure = e;
-    if (changed) tell();
-  }
-
-  function oldStorage() {
-    try { return window.localStorage; } catch (e) { return null; }
-  }
-  function oldKeys(s) {
-    const keys = [];
-    for (let i = 0; i < s.length; ++i) if (s.key(i).startsWith(kOldPrefix)) keys.push(s.key(i));
-    return keys.sort();
-  }
-  // A record's header is its first two lines.
-  function splitHeader(text) {
-    const second = text.startsWith('#') ? text.indexOf('\n', text.indexOf('\n') + 1) : -1;
-    return second < 0 ? ['', text] : [text.slice(0, second + 1), text.slice(second + 1)];
-  }
-
-  // Each old record in one transaction: its header and all its lines, with
-  // how much has moved. A page closed before the old entry is removed finds
-  // that mark at its next start and moves nothing twice.
-  async function moveOld() {
-    const s = oldStorage();
-    if (s == null) return;
-    for (const key of oldKeys(s)) {
-      const text = s.getItem(key) || '';
-      const child = key.slice(kOldPrefix.length);
-      await transact([kLines, kChildren, kMoved], (tx) => {
-        const mark = tx.objectStore(kMoved).get(key);
-        mark.onsuccess = () => {
-          const done = mark.result || 0;
-          if (text.length <= done) return;
-          const [header, lines] = splitHeader(text);
-          if (done === 0 && header) tx.objectStore(kChildren).put({ child, header });
-          const rest = done === 0 ? lines : text.slice(done);
-          if (rest) tx.objectStore(kLines).add({ child, text: rest });
-          tx.objectStore(kMoved).put(text.length, key);
-        };
-      });
-      s.removeItem(key);
-    }
-  }
-  // Lines wait for the move, so that the old ones stay first.
-  const moved = (typeof indexedDB === 'undefined' ? Promise.reject(new Error('no IndexedDB')) : moveOld())
-    .then(() => true, (e) => {
-      console.warn('kalvo: the earlier record stays where it was: ' + (e && e.message));
-      return false;
-    });
-
-  async function flush() {
-    if (writing || waiting.length === 0) return;
-    writing = true;
-    const batch = waiting.slice();
-    try {
-      await moved;
-      await transact([kLines, kChildren], (tx) => {
-        const lines = tx.objectStore(kLines), children = tx.objectStore(kChildren);
-        const named = new Set();
-        for (const a of batch) {
-          if (!headed.has(a.child) && !named.has(a.child)) children.put({ child: a.child, header: a.header });
-          named.add(a.child);
-          lines.add({ child: a.child, text: a.line });
-        }
-      });
-      for (const a of batch) headed.add(a.child);
-      waiting.splice(0, batch.length);
-      clearTimeout(retry);
-      retry = null;
-      setFailure(null);
-    } catch (e) {
-      if (failure === null) console.warn('kalvo: answers are not being kept: ' + (e && (e.message || e.name)));
-      setFailure(e || new Error('the record cannot be written'));
-      if (retry === null) retry = setTimeout(() => { retry = null; flush(); }, kRetryMs);
-    } finally {
-      writing = false;
-    }
-    if (waiting.length > 0 && failure === null) flush();
-  }
-
-  // The program's call, at each answer: returns at once.
-  function append(child, header, line) {
-    waiting.push({ child, header, line });
-    flush();
-  }
-
-  function readAll(db) {
-    return new Promise((resolve, reject) => {
-      const tx = db.transaction([kLines, kChildren], 'readonly');
-      const lines = tx.objectStore(kLines).getAll();
-      const children = tx.objectStore(kChildren).getAll();
-      tx.oncomplete = () => resolve([lines.result, children.result]);
-      tx.onabort = () => reject(tx.error);
-    });
-  }
-
-  // Every child's record as the desktop keeps it, [{ child, header, lines,
-  // text }] sorted by name: text is the header and the lines, those still
-  // waiting included. Old
-  // records that could not move are read where they are.
-  async function records() {
-    const texts = new Map(), headers = new Map();
-    const add = (child, text) => texts.set(child, (texts.get(child) || '') + text);
-    let stored = [[], []];
-    const allMoved = await moved;
-    try {
-      stored = await readAll(await open());
-    } catch (e) {
-      if (allMoved) throw e;
-    }
-    if (!allMoved) {
-      const s = oldStorage();
-      for (const key of s ? oldKeys(s) : []) {
-        const [header, lines] = splitHeader(s.getItem(key) || '');
-        headers.set(key.slice(kOldPrefix.length), header);
-        add(key.slice(kOldPrefix.length), lines);
+async function flush() {
+  if (writing || waiting.length === 0) return;
+  writing = true;
+  const batch = waiting.slice();
+  try {
+    await moved;
+    await transact([kLines, kChildren], (tx) => {
+      const lines = tx.objectStore(kLines),
+        children = tx.objectStore(kChildren);
+      const named = new Set();
+      for (const a of batch) {
+        if (!headed.has(a.child) && !named.has(a.child)) children.put({ child: a.child, header: a.header });
+        named.add(a.child);
+        lines.add({ child: a.child, text: a.line });
       }
-    }
-    for (const c of stored[1]) headers.set(c.child, c.header);
-    for (const l of stored[0]) add(l.child, l.text);
-    for (const a of waiting) {
-      if (!headers.has(a.child)) headers.set(a.child, a.header);
-      add(a.child, a.line);
-    }
-    return [...texts.keys()].sort().map((child) => {
-      const header = headers.get(child) || '', lines = texts.get(child);
-      return { child, header, lines, text: header + lines };
     });
+    for (const a of batch) headed.add(a.child);
+    waiting.splice(0, batch.length);
+    clearTimeout(retry);
+    retry = null;
+    setFailure(null);
+  } catch (e) {
+    if (failure === null) console.warn('kalvo: answers are not being kept: ' + (e && (e.message || e.name)));
+    setFailure(e || new Error('the record cannot be written'));
+    if (retry === null)
+      retry = setTimeout(() => {
+        retry = null;
+        flush();
+      }, kRetryMs);
+  } finally {
+    writing = false;
   }
+  if (waiting.length > 0 && failure === null) flush();
+}
 
-  // The browser may drop a site's storage when it runs short of space or
-  // the site goes unused for days; asked, it keeps it for good.
-  if (navigator.storage && navigator.storage.persist)
-    navigator.storage.persisted().then((p) => p || navigator.storage.persist()).then((p) => {
-      persisted = p;
-      tell();
-    }, () => {});
+// The program's call, at each answer: returns at once.
+export function append(child, header, line) {
+  waiting.push({ child, header, line });
+  flush();
+}
 
-  return {
-    append,
-    records,
-    // fn({ failure, persisted }) at each change; failure is null while answers are kept.
-    watch(fn) { watchers.push(fn); fn({ failure, persisted }); },
-    get failing() { return failure !== null; },
-  };
-})();
+function readAll(db) {
+  return new Promise((resolve, reject) => {
+    const tx = db.transaction([kLines, kChildren], 'readonly');
+    const lines = tx.objectStore(kLines).getAll();
+    const children = tx.objectStore(kChildren).getAll();
+    tx.oncomplete = () => resolve([lines.result, children.result]);
+    tx.onabort = () => reject(tx.error);
+  });
+}
+
+// Every child's record as the desktop keeps it, [{ child, header, lines,
+// text }] sorted by name: text is the header and the lines, those still
+// waiting included. Old
+// records that could not move are read where they are.
+export async function records() {
+  const texts = new Map(),
+    headers = new Map();
+  const add = (child, text) => texts.set(child, (texts.get(child) || '') + text);
+  let stored = [[], []];
+  const allMoved = await moved;
+  try {
+    stored = await readAll(await open());
+  } catch (e) {
+    if (allMoved) throw e;
+  }
+  if (!allMoved) {
+    const s = oldStorage();
+    for (const key of s ? oldKeys(s) : []) {
+      const [header, lines] = splitHeader(s.getItem(key) || '');
+      headers.set(key.slice(kOldPrefix.length), header);
+      add(key.slice(kOldPrefix.length), lines);
+    }
+  }
+  for (const c of stored[1]) headers.set(c.child, c.header);
+  for (const l of stored[0]) add(l.child, l.text);
+  for (const a of waiting) {
+    if (!headers.has(a.child)) headers.set(a.child, a.header);
+    add(a.child, a.line);
+  }
+  return [...texts.keys()].sort().map((child) => {
+    const header = headers.get(child) || '',
+      lines = texts.get(child);
+    return { child, header, lines, text: header + lines };
+  });
+}
+
+// The browser may drop a site's storage when it runs short of space or
+// the site goes unused for days; asked, it keeps it for good.
+if (navigator.storage && navigator.storage.persist)
+  navigator.storage
+    .persisted()
+    .then((p) => p || navigator.storage.persist())
+    .then(
+      (p) => {
+        persisted = p;
+        tell();
+      },
+      () => {},
+    );
+
+// fn({ failure, persisted }) now and at each change; failure is null while answers are kept.
+export function watch(fn) {
+  watchers.push(fn);
+  fn({ failure, persisted });
+}

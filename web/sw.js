@@ -10,7 +10,7 @@
 // rather than a mix. A new build is a new worker with a new cache; the old
 // set is dropped only once the new one is complete.
 const kCache = 'kalvo-@KALVO_SITE_HASH@';
-const kFiles = @KALVO_SITE_FILES@;
+const kFiles = JSON.parse('@KALVO_SITE_FILES@');
 const kNames = Object.keys(kFiles);
 
 function hex(buffer) {
@@ -30,24 +30,28 @@ async function fetchChecked(name) {
 }
 
 self.addEventListener('install', (event) => {
-  event.waitUntil((async () => {
-    const responses = await Promise.all(kNames.map(fetchChecked));
-    const cache = await caches.open(kCache);
-    try {
-      await Promise.all(kNames.map((name, i) => cache.put(name, responses[i])));
-    } catch (e) {
-      await caches.delete(kCache);
-      throw e;
-    }
-  })());
+  event.waitUntil(
+    (async () => {
+      const responses = await Promise.all(kNames.map(fetchChecked));
+      const cache = await caches.open(kCache);
+      try {
+        await Promise.all(kNames.map((name, i) => cache.put(name, responses[i])));
+      } catch (e) {
+        await caches.delete(kCache);
+        throw e;
+      }
+    })(),
+  );
 });
 
 self.addEventListener('activate', (event) => {
-  event.waitUntil((async () => {
-    for (const name of await caches.keys())
-      if (name.startsWith('kalvo-') && name !== kCache) await caches.delete(name);
-    await self.clients.claim();
-  })());
+  event.waitUntil(
+    (async () => {
+      for (const name of await caches.keys())
+        if (name.startsWith('kalvo-') && name !== kCache) await caches.delete(name);
+      await self.clients.claim();
+    })(),
+  );
 });
 
 // A page lets a newer build take over just before it loads itself again,
@@ -60,11 +64,16 @@ self.addEventListener('fetch', (event) => {
   const url = new URL(event.request.url);
   const name = url.pathname.slice(url.pathname.lastIndexOf('/') + 1);
   // The page's query string is its command line: any query opens the same file.
-  if (event.request.method !== 'GET' || !Object.prototype.hasOwnProperty.call(kFiles, name) ||
-      new URL(name, self.registration.scope).pathname !== url.pathname)
+  if (
+    event.request.method !== 'GET' ||
+    !Object.prototype.hasOwnProperty.call(kFiles, name) ||
+    new URL(name, self.registration.scope).pathname !== url.pathname
+  )
     return;
-  event.respondWith((async () => {
-    const kept = await (await caches.open(kCache)).match(name);
-    return kept || fetch(event.request);
-  })());
+  event.respondWith(
+    (async () => {
+      const kept = await (await caches.open(kCache)).match(name);
+      return kept || fetch(event.request);
+    })(),
+  );
 });

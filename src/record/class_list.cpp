@@ -22,8 +22,7 @@
 namespace platform {
 namespace {
 
-// A class of a school is some dozens of names; this bounds what is read.
-constexpr off_t kMaxListBytes = 1 << 20;
+constexpr off_t kMaxListBytes = static_cast<off_t>(kMaxClassListBytes);
 
 bool read_whole(const std::string& path, std::string& text, std::string& error) {
   auto what = [&](const char* why) {
@@ -92,34 +91,54 @@ bool read_class_list(const std::string& path, std::vector<std::string>& names,
   return read_whole(path, text, error) && parse_class_list(text, path, names, notes, error);
 }
 
-bool parse_class_list(std::string_view text, const std::string& path,
-                      std::vector<std::string>& names, std::vector<std::string>& notes,
-                      std::string& error) {
-  names.clear();
-  std::string_view rest = text;
+ClassListText parse_class_list(std::string_view rest) {
+  auto refused = [](ClassListFault fault, int line, std::string why) {
+    ClassListText list;
+    list.fault = fault;
+    list.line = line;
+    list.why = std::move(why);
+    return list;
+  };
+  if (rest.size() > kMaxClassListBytes)
+    return refused(ClassListFault::too_long, 0, _("longer than 1 MiB"));
   if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
+  ClassListText list;
   std::set<std::string_view> seen;
-  std::vector<int> first_line;
   for (int line = 1; !rest.empty(); ++line) {
     std::size_t end = rest.find('\n');
     std::string_view name = trimmed(rest.substr(0, end));
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    auto bad = [&](const std::string& why) {
-      error = message(_("the class list %s, line %d: %s"), path.c_str(), line, why.c_str());
-      return false;
-    };
     if (name.empty()) continue;
-    if (!is_utf8(name)) return bad(_("not UTF-8 text"));
-    if (has_control(name)) return bad(_("a name cannot hold a control character"));
-    if (std::string why; !record::valid_child_name(name, why)) return bad(_(why.c_str()));
-    if (!seen.insert(name).second) {
-      notes.push_back(message(_("the class list %s, line %d: %s is on the list already; it is "
-                                "shown once"),
-                              path.c_str(), line, std::string(name).c_str()));
-      continue;
-    }
-    names.emplace_back(name);
+    if (!is_utf8(name)) return refused(ClassListFault::not_utf8, line, _("not UTF-8 text"));
+    if (has_control(name))
+      return refused(ClassListFault::control_character, line,
+                     _("a name cannot hold a control character"));
+    if (std::string why; !record::valid_child_name(name, why))
+      return refused(ClassListFault::bad_name, line, _(why.c_str()));
+    if (!seen.insert(name).second)
+      list.again.push_back({line, std::string(name)});
+    else
+      list.names.emplace_back(name);
   }
+  return list;
+}
+
+bool parse_class_list(std::string_view text, const std::string& path,
+                      std::vector<std::string>& names, std::vector<std::string>& notes,
+                      std::string& error) {
+  ClassListText list = parse_class_list(text);
+  if (list.fault != ClassListFault::none) {
+    error = list.line > 0
+                ? message(_("the class list %s, line %d: %s"), path.c_str(), list.line,
+                          list.why.c_str())
+                : message(_("cannot read the class list %s: %s"), path.c_str(), list.why.c_str());
+    return false;
+  }
+  for (const ClassListText::Again& again : list.again)
+    notes.push_back(message(_("the class list %s, line %d: %s is on the list already; it is "
+                              "shown once"),
+                            path.c_str(), again.line, again.name.c_str()));
+  names = std::move(list.names);
   return true;
 }
 

@@ -27,7 +27,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
-// The page keeps the line (see web/progress.js), under the header when it
+// The page keeps the line (see web/recording.js), under the header when it
 // starts the child's record.
 EM_JS(void, kalvo_page_record, (const char* child, const char* header, const char* line), {
   if (Module.kalvoRecord)

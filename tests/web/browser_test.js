@@ -31,16 +31,16 @@ async function layoutKey(cdp, key, shift = false) {
   if (shift) await send('keyUp', shiftKey);
 }
 
-// The record of the two answers in the page's storage, the progress view's
+// The record of the two answers in the page's storage, the corner's
 // report of it, its export as the desktop's file, and, with the switch off,
 // a third answer (wrong) that is not recorded. Returns the third sum.
 async function checkRecord(page, sum1, sum2) {
-  const stored = () => page.evaluate(async () => JSON.stringify(await kalvoStore.records()));
+  const stored = () => page.evaluate(async () => JSON.stringify(await (await import('./store.js')).records()));
   await openCorner(page);
-  const frame = page.frameLocator('#progress-report');
+  const frame = page.frameLocator('#report-frame');
   await frame.locator('svg.chart').first().waitFor({ timeout: 10000 });
   const charts = await frame.locator('svg.chart').evaluateAll((s) => s.map((e) => e.dataset.activity));
-  if (JSON.stringify(charts) !== '["addition-practice"]') fail('the progress view charts ' + charts);
+  if (JSON.stringify(charts) !== '["addition-practice"]') fail('the corner charts ' + charts);
   // The child's level row: level, day, answers, share right, left empty,
   // and the typical time to answer: of two answers, the mean of their
   // seconds (from the export, below), to the tenth (half a tenth up).
@@ -49,7 +49,7 @@ async function checkRecord(page, sum1, sum2) {
   await typeKeys(page, ['7']);
 
   await page.selectOption('#report-child', 'dana');
-  const { name, text } = await download(page, '#progress-export');
+  const { name, text } = await download(page, '#export-one');
   if (name !== 'dana.tsv') fail('the export is named ' + name);
   const lines = text.split('\n');
   if (lines[0] !== '# kalvo answers, format 1' || !lines[1].startsWith('date\ttime\tchild'))
@@ -66,11 +66,11 @@ async function checkRecord(page, sum1, sum2) {
   const median = Math.floor((tenths[0] + tenths[1] + 1) / 2);
   const time = median < 600 ? (median / 10).toFixed(1) : String(Math.floor((median + 5) / 10));
   if (cells[2] !== '2' || cells[3] !== '50%' || cells[4] !== '0' || cells[5].split(' ')[0] !== time)
-    fail('the progress view shows ' + cells.join(' ') + ', not a typical time of ' + time);
+    fail('the corner shows ' + cells.join(' ') + ', not a typical time of ' + time);
   const before = await stored();
 
-  await page.click('#progress-record');  // off
-  await page.click('#progress-close');
+  await page.click('#record-switch');  // off
+  await page.click('#corner-close');
   await typeKeys(page, ['Enter']);
   const q3 = await waitForBlocks(page, (b) => b.first > 0 && b.second > 0 && b.result === 0, 'third');
   const sum3 = q3.first + q3.second;

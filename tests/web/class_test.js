@@ -48,7 +48,7 @@ async function answerNext(page, tag, right, next = true) {
 
 // The page's records by child: { name: [lines] }.
 async function kept(page) {
-  const records = await page.evaluate(() => kalvoStore.records());
+  const records = await page.evaluate(async () => (await import('./store.js')).records());
   const out = {};
   for (const r of records) {
     if (!r.text.startsWith(kHeader)) fail(`${r.child}'s record has no header`);
@@ -61,7 +61,7 @@ const childrenOf = (text) => text.split('\n').filter((l) => l && !l.startsWith('
 
 // The children the corner's report shows, with their number of answers.
 async function reported(page) {
-  const frame = page.frameLocator('#progress-report');
+  const frame = page.frameLocator('#report-frame');
   await frame.locator('section.child').first().waitFor({ timeout: 10000 });
   return frame.locator('section.child').evaluateAll((sections) => sections.map((s) => {
     const name = s.querySelector('h2').textContent.trim();
@@ -73,7 +73,7 @@ async function reported(page) {
 }
 
 async function closeCorner(page) {
-  await page.click('#progress-close');
+  await page.click('#corner-close');
 }
 
 function same(tag, got, want) {
@@ -111,10 +111,10 @@ async function classOnOneDevice(browser, origin) {
   if (await page.locator('#choice').count()) fail(`${tag}: a choice without a class list`);
 
   // A click does not open the corner.
-  await page.click('#progress-open');
+  await page.click('#corner-open');
   await sleep(500);
-  if (!(await page.locator('#progress').isHidden())) fail(`${tag}: a click opened the corner`);
-  if (await page.locator('#progress-hint').isHidden()) fail(`${tag}: a click does not say to hold the button`);
+  if (!(await page.locator('#corner').isHidden())) fail(`${tag}: a click opened the corner`);
+  if (await page.locator('#corner-hint').isHidden()) fail(`${tag}: a click does not say to hold the button`);
   // The keys still go to the program.
   await typeKeys(page, ['2']);
   await expectScreen(page, 'main_menu', { tag });
@@ -158,11 +158,11 @@ async function classOnOneDevice(browser, origin) {
 
   // One file for the whole class, and one for one child.
   await openCorner(page);
-  const all = await download(page, '#progress-export-all');
+  const all = await download(page, '#export-all');
   if (!all.text.startsWith(kHeader)) fail(`${tag}: the class's export has no header`);
   same(`${tag}: the class's export`, childrenOf(all.text).sort(), ['Yossi', 'דנה']);
   await page.selectOption('#report-child', 'דנה');
-  const one = await download(page, '#progress-export');
+  const one = await download(page, '#export-one');
   same(`${tag}: one child's export`, childrenOf(one.text), ['דנה']);
   await page.selectOption('#report-child', '');
   same(`${tag}: the report of all`, (await reported(page)).sort(), ['Yossi 1', 'דנה 1']);
@@ -213,7 +213,7 @@ async function otherDevice(browser, origin, stats, classFile) {
   await page.setInputFiles('#class-file', [{ name: 'class.txt', mimeType: 'text/plain',
                                               buffer: Buffer.from('\uFEFFDana\r\nYossi\r\n\r\n') }]);
   await page.waitForFunction(() => /\b2\b/.test(document.getElementById('class-status').textContent));
-  same(`${tag}: the list loaded from a file`, await page.evaluate(() => kalvoChild.ownList()), 'Dana\nYossi\n');
+  same(`${tag}: the list loaded from a file`, await page.evaluate(async () => (await import('./class_list.js')).ownList()), 'Dana\nYossi\n');
   const file = { name: 'kalvo-class.tsv', mimeType: 'text/tab-separated-values', buffer: Buffer.from(classFile.text) };
   await page.setInputFiles('#gather-files', [file]);
   await page.waitForFunction(() => document.getElementById('gathered').textContent !== '');
@@ -265,17 +265,55 @@ async function serverList(browser, origin, stats) {
   await last.scrollIntoViewIfNeeded();
   await last.tap();
   await expectScreen(page, 'sound_choice', { tag });
-  same(`${tag}: the last child`, await page.evaluate(() => kalvoChild.last()), 'ילד 40');
+  same(`${tag}: the last child`, await page.evaluate(async () => (await import('./child.js')).last()), 'ילד 40');
 
   // A tap does not open the corner; held, it asks.
-  await page.tap('#progress-open');
+  await page.tap('#corner-open');
   await sleep(500);
-  if (!(await page.locator('#progress').isHidden())) fail(`${tag}: a tap opened the corner`);
+  if (!(await page.locator('#corner').isHidden())) fail(`${tag}: a tap opened the corner`);
   await openCorner(page, { touch: true });
   await cornerLayout(page, tag);
   await page.setViewportSize({ width: 1024, height: 768 });
   await sleep(300);
   await cornerLayout(page, tag);
+  await context.close();
+  delete stats.files['class.txt'];
+}
+
+// A list the desktop refuses is refused on the page too, at the same line:
+// the server's class.txt at the choice of child, where the program then
+// waits, and in the corner; a list typed in the corner is not kept.
+async function refusedLists(browser, origin, stats) {
+  const tag = 'refused lists';
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, locale: 'he-IL' });
+  const page = await context.newPage();
+  page.on('pageerror', (e) => fail(`${tag}: page error: ${e.message}`));
+  const cases = [
+    [Buffer.concat([Buffer.from('דנה\n'), Buffer.from([0xff, 0xfe]), Buffer.from('\nYossi\n')]), 2, 'UTF-8'],
+    ['דנה\n\nYo\tssi\n', 3, 'תו בקרה'],
+    ['דנה\n' + 'x'.repeat(65) + '\n', 2, 'ארוך מדי'],
+  ];
+  for (const [list, line, why] of cases) {
+    stats.files['class.txt'] = list;
+    await page.goto(`${origin}/kalvo.html`);
+    const title = page.locator('#choice-title');
+    await title.waitFor({ timeout: 20000 });
+    const said = await title.textContent();
+    if (!said.includes(`בשורה ${line}:`) || !said.includes(why) || !said.includes('class.txt'))
+      fail(`${tag}: the choice says "${said}" of a list refused at line ${line}`);
+    if (await page.locator('#choice button').count()) fail(`${tag}: a refused list gives names to choose`);
+  }
+  await sleep(1000);
+  if ((await page.evaluate(() => document.body.dataset.state)) !== 'loading')
+    fail(`${tag}: the program started with a refused list`);
+  await openCorner(page);
+  const status = await page.textContent('#class-status');
+  if (!status.includes('בשורה 2:')) fail(`${tag}: the corner says "${status}" of the server's list`);
+  await page.fill('#class-list', 'דנה\nYossi\nנו\u0007עה\n');
+  await page.click('#class-save');
+  await page.waitForFunction(() => /בשורה 3:/.test(document.getElementById('class-status').textContent), null,
+                             { timeout: 5000 }).catch(() => fail(`${tag}: a list typed with a bell is not refused at its line`));
+  same(`${tag}: the list refused in the corner`, await page.evaluate(() => localStorage.getItem('kalvo.class')), null);
   await context.close();
   delete stats.files['class.txt'];
 }
@@ -286,15 +324,15 @@ async function cornerLayout(page, tag) {
   const L = await page.evaluate(() => {
     const box = (e) => e.getBoundingClientRect();
     const controls = [...document.querySelectorAll(
-      '#progress button:not([hidden]), #progress select, #progress input:not(.file):not([type=checkbox]), ' +
-      '#progress .button, #progress .switch')].filter((e) => e.getClientRects().length > 0);
+      '#corner button:not([hidden]), #corner select, #corner input:not(.file):not([type=checkbox]), ' +
+      '#corner .button, #corner .switch')].filter((e) => e.getClientRects().length > 0);
     return {
-      vw: window.innerWidth, vh: window.innerHeight, dir: getComputedStyle(document.getElementById('progress')).direction,
-      text: document.getElementById('corner').innerText,
+      vw: window.innerWidth, vh: window.innerHeight, dir: getComputedStyle(document.getElementById('corner')).direction,
+      text: document.getElementById('corner-content').innerText,
       controls: controls.map((e) => ({ id: e.id || e.textContent.trim().slice(0, 24), w: box(e).width, h: box(e).height })),
     };
   });
-  await page.frameLocator('#progress-report').locator('h1').waitFor({ timeout: 10000 });
+  await page.frameLocator('#report-frame').locator('h1').waitFor({ timeout: 10000 });
   const size = `${L.vw} x ${L.vh}`;
   for (const c of L.controls)
     if (c.w < 44 || c.h < 44) fail(`${tag}: in ${size} the corner's ${c.id} is ${c.w} x ${c.h}`);
@@ -334,7 +372,7 @@ async function fullStorage(browser, origin) {
   });
   await page.goto(`${origin}/kalvo.html?child=full`);
   await answerOne(page, tag, true);
-  await page.waitForFunction(async () => (await kalvoStore.records()).length === 1);
+  await page.waitForFunction(async () => (await (await import('./store.js')).records()).length === 1);
   // Below what the origin uses now (its offline copy counts): no write fits.
   // An open database learns of a new quota within half a minute.
   const { usage } = await page.evaluate(() => navigator.storage.estimate());
@@ -347,7 +385,7 @@ async function fullStorage(browser, origin) {
   // Play goes on, and the corner says so too.
   await answerNext(page, tag, true);
   await openCorner(page);
-  if (await page.locator('#progress-notice').isHidden()) fail(`${tag}: the corner does not say answers are not kept`);
+  if (await page.locator('#corner-notice').isHidden()) fail(`${tag}: the corner does not say answers are not kept`);
   await closeCorner(page);
 
   await page.reload();
@@ -376,6 +414,7 @@ async function main() {
     const classFile = await classOnOneDevice(browser, origin);
     await otherDevice(browser, origin, stats, classFile);
     await serverList(browser, origin, stats);
+    await refusedLists(browser, origin, stats);
     await fullStorage(browser, origin);
     for (const f of figures) console.log(f);
   } catch (e) {

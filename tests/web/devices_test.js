@@ -585,7 +585,7 @@ async function eraseByTaps(browser, url) {
                                         [8, 54, 13, 13]].join(',') + ',' + codes('\x1b\x1b\x1b\x1b');
     if (typed.join(',') !== want) fail(`${tag}: the program read ${typed}, not ${want}`);
     const judged = await page.evaluate(async () =>
-      ((await kalvoStore.records()).find((r) => r.child === 'child') || { lines: '' }).lines.split('\n')
+      ((await (await import('./store.js')).records()).find((r) => r.child === 'child') || { lines: '' }).lines.split('\n')
         .map((l) => l.split('\t')).filter((f) => f[3] === 'addition-practice').map((f) => f[7]).slice(0, 3));
     if (judged.join(' ') !== '5 3 6') fail(`${tag}: the answers were judged as ${judged}, not 5 3 6`);
   });

@@ -167,7 +167,7 @@ async function cpuOver(cdp, ms, rootPid = process.pid) {
 // The grown-ups' corner, opened as a grown-up does: its button held for two
 // seconds (by mouse, or by touch where `touch`), then the question answered.
 async function openCorner(page, { touch = false } = {}) {
-  const b = await page.locator('#progress-open').boundingBox();
+  const b = await page.locator('#corner-open').boundingBox();
   const at = { x: b.x + b.width / 2, y: b.y + b.height / 2 };
   if (touch) {
     const cdp = await page.context().newCDPSession(page);
@@ -185,7 +185,7 @@ async function openCorner(page, { touch = false } = {}) {
   const [, a, c] = /(\d+) × (\d+)/.exec(await page.textContent('#gate-question'));
   await page.fill('#gate-answer', String(a * c));
   await page.click('#gate-ok');
-  await page.waitForFunction(() => document.getElementById('progress').dataset.state === 'open', null,
+  await page.waitForFunction(() => document.getElementById('corner').dataset.state === 'open', null,
                              { timeout: 5000 });
 }
 

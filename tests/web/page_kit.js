@@ -12,7 +12,7 @@ const os = require('os');
 const path = require('path');
 const { readPng } = require('./png');
 
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
                  '.data': 'application/octet-stream' };
 
 // Serves the files of `dir` by name, and `extra` ({ name: html }) beside them.

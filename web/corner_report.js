@@ -1,0 +1,87 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The corner's report: the program's own report (report_module.js) of this
+// device's records and the files gathered from others, of one child or
+// all, over the period the corner's fields ask.
+import { listToChooseFrom, ownList, read } from './class_list.js';
+import { $, tell } from './dom.js';
+import { fileName, report } from './report_module.js';
+import { records } from './store.js';
+import { lang, say } from './words.js';
+
+let gathered = []; // [{ name, text }]: files of other devices
+let asked = 0; // the latest report asked for: a slower earlier one must not replace it
+
+export const gatheredCount = () => gathered.length;
+export function gather(files) {
+  gathered = gathered.concat(files);
+}
+export function forgetGathered() {
+  gathered = [];
+}
+
+// Today on this device's calendar, "YYYY-MM-DD".
+export function today() {
+  const d = new Date();
+  const two = (n) => String(n).padStart(2, '0');
+  return `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}`;
+}
+
+// The report's choice of child: everyone, or one child of this device.
+async function fillChildren(children) {
+  const select = $('report-child');
+  const listed = (await read(ownList())).names;
+  const chosen = select.value;
+  const names = [...new Set(children.concat(listed))].sort();
+  select.replaceChildren(new Option(say('allChildren'), ''), ...names.map((n) => new Option(n, n)));
+  select.value = names.includes(chosen) ? chosen : '';
+}
+
+// This device's records and the files gathered, as the report reads them.
+async function reportFiles() {
+  const kept = await records();
+  await fillChildren(kept.map((r) => r.child));
+  const names = await Promise.all(kept.map((r) => fileName(r.child)));
+  return kept.map((r, i) => ({ name: names[i], text: r.text })).concat(gathered);
+}
+
+// The report in `format` of the corner's choices: the child, the period,
+// and the class list the children choose from as the overview's rows.
+export async function makeReport(format) {
+  const files = await reportFiles();
+  const days = $('report-days').value.trim();
+  if (days !== '' && !/^[1-9][0-9]*$/.test(days)) throw new Error(say('badDays'));
+  return report(files, {
+    format,
+    lang,
+    from: $('report-from').value || null,
+    to: $('report-to').value || null,
+    days: days || null,
+    child: $('report-child').value || null,
+    today: today(),
+    classList: (await listToChooseFrom()).names,
+  });
+}
+
+export async function showReport() {
+  const mine = ++asked;
+  tell('corner-status', '');
+  try {
+    const { output, warnings } = await makeReport('html');
+    if (mine !== asked) return;
+    $('report-frame').srcdoc = output;
+    tell('corner-status', warnings.join(' · '));
+  } catch (e) {
+    if (mine === asked) tell('corner-status', say('reportError', e && e.message));
+  }
+}
+
+export function startReport() {
+  $('report-frame').title = say('reportTitle');
+  $('report-show').addEventListener('click', showReport);
+  $('report-child').addEventListener('change', () => {
+    $('export-one').disabled = $('report-child').value === '';
+    showReport();
+  });
+}
