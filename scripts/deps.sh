@@ -21,7 +21,7 @@
 {
 set -eu
 
-packages="g++ cmake ninja-build pkg-config gettext libsdl2-dev libx11-dev libadplug-dev libpng-dev libxlsxwriter-dev"
+packages="g++ cmake ninja-build pkg-config gettext libsdl2-dev libx11-dev libadplug-dev libpng-dev libxlsxwriter-dev libfribidi-dev unifont"
 case "${1:-}" in
   --tests) packages="$packages libgtest-dev googletest libbenchmark-dev clang libx11-dev xvfb faketime stress-ng" ;;
   --fuzz) packages="$packages clang" ;;

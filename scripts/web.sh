@@ -240,6 +240,7 @@ if $test_too; then
   NODE_PATH="$npm_dir/node_modules" node tests/web/rest_test.js build-web/site tests/golden
   NODE_PATH="$npm_dir/node_modules" node tests/web/devices_test.js build-web/site tests/golden build-web/devices-test
   NODE_PATH="$npm_dir/node_modules" node tests/web/class_test.js build-web/site tests/golden build-web/class-test
+  NODE_PATH="$npm_dir/node_modules" node tests/web/corner_outputs_test.js build-web/site build-web/corner-outputs
   NODE_PATH="$npm_dir/node_modules" node tests/web/guide_test.js build-web/guide-test
   # The guide's pictures of the page, and of the report page the program
   # itself makes, so with the program built for this machine.

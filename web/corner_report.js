@@ -7,19 +7,13 @@
 import { listToChooseFrom, ownList, read } from './class_list.js';
 import { $, tell } from './dom.js';
 import { fileName, report } from './report_module.js';
+import { gatheredFiles } from './gathered_store.js';
+import { keepSetting, setting } from './settings.js';
 import { records } from './store.js';
 import { lang, say } from './words.js';
 
-let gathered = []; // [{ name, text }]: files of other devices
+const kClassNameKey = 'kalvo.class.name'; // the class's name, for the report's header
 let asked = 0; // the latest report asked for: a slower earlier one must not replace it
-
-export const gatheredCount = () => gathered.length;
-export function gather(files) {
-  gathered = gathered.concat(files);
-}
-export function forgetGathered() {
-  gathered = [];
-}
 
 // Today on this device's calendar, "YYYY-MM-DD".
 export function today() {
@@ -43,7 +37,7 @@ async function reportFiles() {
   const kept = await records();
   await fillChildren(kept.map((r) => r.child));
   const names = await Promise.all(kept.map((r) => fileName(r.child)));
-  return kept.map((r, i) => ({ name: names[i], text: r.text })).concat(gathered);
+  return kept.map((r, i) => ({ name: names[i], text: r.text })).concat(await gatheredFiles());
 }
 
 // The report in `format` of the corner's choices: the child, the period,
@@ -61,6 +55,7 @@ export async function makeReport(format) {
     child: $('report-child').value || null,
     today: today(),
     classList: (await listToChooseFrom()).names,
+    className: setting(kClassNameKey),
   });
 }
 
@@ -78,6 +73,11 @@ export async function showReport() {
 }
 
 export function startReport() {
+  $('class-name').value = setting(kClassNameKey) || '';
+  $('class-name').addEventListener('change', (e) => {
+    keepSetting(kClassNameKey, e.target.value.trim() || null);
+    showReport();
+  });
   $('report-frame').title = say('reportTitle');
   $('report-show').addEventListener('click', showReport);
   $('report-child').addEventListener('change', () => {

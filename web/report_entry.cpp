@@ -87,6 +87,11 @@ EMSCRIPTEN_KEEPALIVE void kalvo_report_class_name(Session* s, const char* name) 
   s->report.add_to_class_list(name);
 }
 
+// The class's name, for the report's header.
+EMSCRIPTEN_KEEPALIVE void kalvo_report_class_title(Session* s, const char* name) {
+  s->report.set_class_name(name);
+}
+
 EMSCRIPTEN_KEEPALIVE void kalvo_report_file(Session* s, const char* name) {
   if (!s->error.empty()) return;
   s->end_record();

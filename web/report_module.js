@@ -10,7 +10,8 @@
 // files: [{name, text}], one a record file or a child's kept record;
 // options: {format: "html"|"csv"|"text"|"xlsx", lang: "he"|"en", from, to:
 // "YYYY-MM-DD" or null, days: N or null, child: NAME or null, today:
-// "YYYY-MM-DD", classList: [NAME] or null, the overview's rows in order}.
+// "YYYY-MM-DD", classList: [NAME] or null, the overview's rows in order,
+// className: the class's name for the header, or null}.
 // The texts go to the module's heap a piece at a time, so no size of
 // record is too big for it; one report is made at a time.
 const piece = 1 << 20; // UTF-16 units a piece: at most 3 MiB of UTF-8
@@ -87,12 +88,12 @@ function run(m, files, options) {
     // A period that cannot be: the module says why, in the page's language.
     const error = m.UTF8ToString(m._kalvo_report_error(session));
     if (error) throw new Error(error);
-    for (const name of o.classList || [])
-      withString(m, String(name), (at) => m._kalvo_report_class_name(session, at));
+    if (o.className) withString(m, String(o.className), (at) => m._kalvo_report_class_title(session, at));
+    for (const name of o.classList || []) withString(m, String(name), (at) => m._kalvo_report_class_name(session, at));
     for (const file of files) {
       withString(m, String(file.name), (at) => m._kalvo_report_file(session, at));
       const text = String(file.text);
-      for (let from = 0; from < text.length; ) {
+      for (let from = 0; from < text.length;) {
         let to = Math.min(from + piece, text.length);
         // A piece never ends between the two halves of one character.
         const last = text.charCodeAt(to - 1);

@@ -37,7 +37,7 @@ const char* usage() {
       "  --help, --version\n"
       "kalvo --report [--child NAME] [--days N | --from DATE --to DATE]\n"
       "               [--html OUT.html] [--csv OUT.csv] [--xlsx OUT.xlsx]\n"
-      "               [--lang he|en] [--class FILE] [FILE...]\n"
+      "               [--lang he|en] [--class FILE] [--class-name NAME] [FILE...]\n"
       "                      the class's report: an overview, then each child, as\n"
       "                      text, a page or a spreadsheet; the records in the state\n"
       "                      folder by default\n");
@@ -72,9 +72,9 @@ constexpr bool kFromALink = false;
 #endif
 
 // What --report takes besides its files; --help and --version anywhere.
-const std::string kReportOptions[] = {"--report", "--child", "--days", "--from",
-                                      "--to",     "--html",  "--csv",  "--lang",
-                                      "--class",  "--xlsx",  "--help", "--version"};
+const std::string kReportOptions[] = {"--report", "--child", "--days",   "--from",  "--to",
+                                      "--html",   "--csv",   "--lang",   "--class", "--class-name",
+                                      "--xlsx",   "--help",  "--version"};
 
 // The program reads its first parameter as a switch: /B (the sound card's
 // port, 220h unless it reads /B2x0 with x from 1 to 6) or /S (the
@@ -126,11 +126,12 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
     };
     if (arg.rfind("--", 0) == 0) given.push_back(arg);
     std::string v;
-    const bool takes_value =
-        arg == "--keys" || arg == "--shot-dir" || arg == "--trace" || arg == "--wav" ||
-        arg == "--opl" || arg == "--data" || arg == "--clock" || arg == "--child" ||
-        arg == "--record" || arg == "--days" || arg == "--html" || arg == "--csv" ||
-        arg == "--from" || arg == "--to" || arg == "--lang" || arg == "--class" || arg == "--xlsx";
+    const bool takes_value = arg == "--keys" || arg == "--shot-dir" || arg == "--trace" ||
+                             arg == "--wav" || arg == "--opl" || arg == "--data" ||
+                             arg == "--clock" || arg == "--child" || arg == "--record" ||
+                             arg == "--days" || arg == "--html" || arg == "--csv" ||
+                             arg == "--from" || arg == "--to" || arg == "--lang" ||
+                             arg == "--class" || arg == "--xlsx" || arg == "--class-name";
     // An empty value is no value: it would otherwise read as not given.
     if (takes_value && (!take_value(v) || v.empty()))
       return bad(message(_("option %s needs a value"), arg.c_str()));
@@ -167,6 +168,8 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
       o.class_list = v;
     } else if (arg == "--xlsx") {
       o.xlsx = v;
+    } else if (arg == "--class-name") {
+      o.class_name = v;
     } else if (arg == "--csv" || arg == "--from" || arg == "--to") {
       (arg == "--csv" ? o.csv : arg == "--from" ? o.from : o.to) = v;
     } else if (arg == "--lang") {
@@ -190,8 +193,9 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
     }
   }
   if (!o.report && (o.days > 0 || !o.html.empty() || !o.csv.empty() || !o.xlsx.empty() ||
-                    !o.from.empty() || !o.to.empty() || !o.lang.empty()))
-    return bad(_("--days, --from, --to, --html, --csv, --xlsx and --lang need --report"));
+                    !o.from.empty() || !o.to.empty() || !o.lang.empty() || !o.class_name.empty()))
+    return bad(
+        _("--days, --from, --to, --html, --csv, --xlsx, --lang and --class-name need --report"));
   if (o.days > 0 && !o.from.empty()) return bad(_("--days and --from cannot be given together"));
   if (o.report) {
     // The report opens no window and runs no program: what only a run

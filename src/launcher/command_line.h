@@ -22,6 +22,7 @@ struct CommandLine {
   // The record of answers and its report.
   std::optional<std::string> child;  // --child; else the login name
   std::string class_list;            // --class FILE: the names to choose from
+  std::string class_name;            // --class-name NAME: the report's header names the class
   bool no_record = false;
   std::string record;  // --record FILE
   bool report = false;

@@ -83,12 +83,24 @@ std::string legacy_file_name_for(std::string_view child) {
   return name + ".tsv";
 }
 
+std::size_t letters_in(std::string_view child) {
+  std::size_t letters = 0;
+  for (std::size_t i = 0; i < child.size();) {
+    const std::optional<char32_t> cp = decode_utf8(child, i);
+    if (!cp) ++i;  // a byte that is not UTF-8 counts as a letter
+    letters += !cp || !is_mark_or_invisible(*cp);
+  }
+  return letters;
+}
+
 // The callers translate what this says (the page's report has no catalogue).
 bool valid_child_name(std::string_view child, std::string& error) {
   if (child.empty())
     error = N_("a child's name cannot be empty");
-  else if (child.size() > 64)
-    error = N_("a child's name is at most 64 bytes");
+  else if (letters_in(child) > kMostLetters)
+    error = N_("a child's name is at most 40 letters (points and accents not counted)");
+  else if (file_name_for(child).size() > kMostFileNameBytes)
+    error = N_("a child's name is too long for a file name");
   else
     return true;
   return false;

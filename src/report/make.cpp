@@ -58,6 +58,8 @@ View Report::view() const {
     for (const auto& [child, c] : g.children) end = std::max(end, c.last_day);
   }
   View view{g, period_, end, options_.lang};
+  view.class_name = options_.class_name;
+  if (auto today = day_number(options_.today)) view.made_day = *today;
   if (!options_.child)
     for (const std::string& name : options_.class_list)
       view.class_list.push_back(platform::record::escape(name));

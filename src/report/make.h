@@ -34,6 +34,7 @@ struct Options {
   // its order, every child on it, practised or not; those with records who
   // are not on it after them. Set aside for one child's report.
   std::vector<std::string> class_list;
+  std::string class_name;  // the class's name, for the report's header
 };
 
 // A record that was not read, and why (in English, as the catalogue has it).
@@ -51,6 +52,7 @@ class Report {
   // One more name of the class list, after those of the options, for a face
   // that hands the names over one at a time.
   void add_to_class_list(std::string name) { options_.class_list.push_back(std::move(name)); }
+  void set_class_name(std::string name) { options_.class_name = std::move(name); }
 
   // A record that cannot be opened.
   void skip_unreadable(std::string name, std::string why);

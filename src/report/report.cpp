@@ -25,8 +25,17 @@ struct Class {
     const ChildTally* tally;
   };
   std::vector<Row> rows;
+  long first_day = 0, last_day = -1;  // the days with answers in the period
 
   explicit Class(const View& view) : v(view) {
+    for (const auto& [child, c] : v.gathered.children)
+      for (const auto& [activity, a] : c.activities)
+        for (const auto& [item, t] : a.items)
+          if (!t.days.empty()) {
+            first_day = last_day < first_day ? t.days.begin()->first
+                                             : std::min(first_day, t.days.begin()->first);
+            last_day = std::max(last_day, t.days.rbegin()->first);
+          }
     std::set<std::string, ByMenu> all;
     for (const auto& [child, c] : v.gathered.children)
       for (const auto& [activity, a] : c.activities) all.insert(activity);
@@ -67,24 +76,43 @@ struct Class {
     if (!v.period.bounded || a.period.answers() == 0 || a.before.answers() == 0) return {};
     return a.period.percent() - a.before.percent();
   }
-  // The sentences that name dates, as text; the page's own words and dates
-  // are passed in by html_of() (words escaped, each date kept whole).
+  // A day as the reader's language writes it; in the page, left to right
+  // and never broken, where a right-to-left line would show its pieces in
+  // the wrong order.
+  std::string date(long day, bool in_html = false) const {
+    std::string text = day_text(v.lang, day);
+    return in_html ? "<bdi dir=\"ltr\" class=\"date\">" + text + "</bdi>" : text;
+  }
+  // The sentences that name dates, as text; the page's own words are passed
+  // in by html_of() (words escaped, each date kept whole).
   using Words = std::string (*)(std::string_view);
-  using Date = std::string (*)(long);
   static std::string as_is(std::string_view words) { return std::string(words); }
-  std::string period_line(Words words = as_is, Date date = date_of) const {
+  std::string period_line(Words words = as_is, bool in_html = false) const {
     const Period& p = v.period;
+    auto d = [&](long day) { return date(day, in_html); };
     if (p.bounded)
-      return format(words(t("%s to %s, compared with %s to %s")), date(p.first).c_str(),
-                    date(p.last).c_str(), date(p.before_first()).c_str(),
-                    date(p.first - 1).c_str());
-    if (p.last < Period{}.last) return format(words(t("every day up to %s")), date(p.last).c_str());
+      return format(words(t("%s to %s, compared with %s to %s")), d(p.first).c_str(),
+                    d(p.last).c_str(), d(p.before_first()).c_str(), d(p.first - 1).c_str());
+    if (p.last < Period{}.last) return format(words(t("every day up to %s")), d(p.last).c_str());
+    if (first_day <= last_day)
+      return format(words(t("every day recorded, %s to %s")), d(first_day).c_str(),
+                    d(last_day).c_str());
     return words(t("every day recorded"));
   }
-  std::string rule(Words words = as_is, Date date = date_of) const {
+  // The class's name, when given, and the day the report was made.
+  std::string made_line(Words words = as_is, bool in_html = false) const {
+    std::string out;
+    if (!v.class_name.empty())
+      out = format(words(t("class %s")),
+                   (in_html ? "<bdi>" + words(v.class_name) + "</bdi>" : v.class_name).c_str()) +
+            " · ";
+    if (v.made_day >= 0) out += format(words(t("made on %s")), date(v.made_day, in_html).c_str());
+    return out;
+  }
+  std::string rule(Words words = as_is, bool in_html = false) const {
     return format(words(t("Marked *: under %d%% right over at least %d answers in an activity, or "
                           "no practice in the %d days up to %s.")),
-                  kLowShare, kLowOver, kIdleDays, date(v.end_day).c_str());
+                  kLowShare, kLowOver, kIdleDays, date(v.end_day, in_html).c_str());
   }
   // The answers counted apart, as the rule under the table says them.
   std::string apart(Words words = as_is) const {
@@ -200,7 +228,9 @@ std::string report_text(const View& v) {
   Class k(v);
   using platform::printable;
   std::string out =
-      std::string(k.t("KALVO: the class's record of answers")) + "\n" + k.period_line() + "\n\n";
+      std::string(k.t("KALVO: the class's record of answers")) + "\n" + k.period_line() + "\n";
+  if (std::string made = k.made_line(); !made.empty()) out += made + "\n";
+  out += "\n";
   if (k.rows.empty()) out += std::string(k.t("No answers recorded.")) + "\n";
   if (!k.rows.empty()) out += std::string(k.t("Overview")) + "\n";
   for (const Class::Row& r : k.rows) {
@@ -213,7 +243,7 @@ std::string report_text(const View& v) {
                          pad(count_text(k, a.period), 38);
       if (auto ch = k.change(a))
         line += " " + pad(format(k.t("%s against before"), change_text(ch).c_str()), 18);
-      out += line + " " + format(k.t("last practised %s"), date_of(a.last_day).c_str());
+      out += line + " " + format(k.t("last practised %s"), k.date(a.last_day).c_str());
       out += k.low(a) ? " *\n" : "\n";
     }
   }
@@ -235,7 +265,7 @@ std::string report_text(const View& v) {
         if (t.games > 0) line += (t.days.empty() ? "" : "  ") + games_text(k, t);
         out += line + "\n";
         for (const auto& [day, n] : t.days)
-          out += "      " + date_of(day) + "  " + count_text(k, n) + "\n";
+          out += "      " + pad(k.date(day), 11) + " " + count_text(k, n) + "\n";
         std::string wrong;
         for (const auto& [exercise, times] : most_wrong(t))
           wrong += (wrong.empty() ? "" : ", ") + printable(exercise) + format(" (%ld)", times);
@@ -359,11 +389,6 @@ std::string name_html(std::string_view text) {
 std::string formula_html(std::string_view text) {
   return "<bdi dir=\"ltr\">" + html(text) + "</bdi>";
 }
-// A date in a sentence: left to right, and never broken at its dashes, where
-// a right-to-left line would show the pieces in the wrong order.
-std::string date_html(long day) {
-  return "<bdi dir=\"ltr\" class=\"date\">" + date_of(day) + "</bdi>";
-}
 
 // Per day, the answers as bars (left scale) and the share right as a line
 // (right scale, 0 to 100%).
@@ -401,10 +426,10 @@ std::string chart(const Class& k, const std::string& activity, const std::map<lo
     svg +=
         format("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" class=\"bar\"><title>",
                cx - bar / 2, kTop + plot_h - h, bar, h) +
-        date_of(day) + ": " + html(answers_text(k, c.answers())) + ", " +
+        k.date(day) + ": " + html(answers_text(k, c.answers())) + ", " +
         html(format(k.t("%s right"), percent_text(c.percent()).c_str())) + "</title></rect>\n";
     svg += format("<text x=\"%.1f\" y=\"%d\" class=\"day\">%s</text>\n", cx, kTop + plot_h + 16,
-                  date_of(day).substr(5).c_str());
+                  day_text(k.v.lang, day, false).c_str());
     if (c.answers() > 0) {
       double y = kTop + plot_h - plot_h * c.percent() / 100.0;
       line += format("%s%.1f,%.1f", line.empty() ? "" : " ", cx, y);
@@ -420,6 +445,9 @@ std::string chart(const Class& k, const std::string& activity, const std::map<lo
   return svg + "</svg>\n";
 }
 
+// In print, the overview's cells take two lines each, so that a class of 35
+// fits one A4 page; the page's corner prints the overview alone when asked
+// (body.overview-only).
 constexpr std::string_view kStyle = R"(
 body { font: 15px/1.45 sans-serif; margin: 24px auto; max-width: 960px; padding: 0 12px; color: #222; }
 h1 { font-size: 24px; } h2 { font-size: 20px; margin-top: 32px; border-bottom: 2px solid #ccc; }
@@ -446,8 +474,14 @@ tr.item td { font-weight: bold; border-top: 1px solid #ccc; }
 @media print {
   body { margin: 0; max-width: none; font-size: 10pt; }
   .overview-part { break-after: page; break-inside: avoid; }
-  table.overview td, table.overview th { font-size: 7.5pt; padding: 1px 3px; }
+  table.overview td, table.overview th { font-size: 7pt; line-height: 1.15; padding: 1px 3px; }
+  table.overview br.join { display: none; }
+  .overview-part h1 { font-size: 14pt; margin: 0 0 4px; }
+  .overview-part h2 { font-size: 11pt; margin: 6px 0 2px; }
+  .overview-part p { margin: 3px 0; } .overview-part p.rule, .overview-part p.note { font-size: 7pt; }
   section.child { break-before: page; }
+  body.overview-only section.child, body.overview-only > p.note { display: none; }
+  body.overview-only .overview-part { break-after: auto; }
   section.activity, .chart, tr { break-inside: avoid; }
 }
 )";
@@ -464,7 +498,9 @@ std::string report_html(const View& v) {
                     std::string(kStyle) + "</style>\n</head>\n<body>\n";
   out += "<section class=\"overview-part\">\n<h1>" +
          html(k.t("KALVO: the class's record of answers")) + "</h1>\n<p>" +
-         k.period_line(html, date_html) + "</p>\n";
+         k.period_line(html, true) + "</p>\n";
+  if (std::string made = k.made_line(html, true); !made.empty())
+    out += "<p class=\"made\">" + made + "</p>\n";
   if (k.rows.empty())
     out += "<p>" + html(k.t("No answers recorded.")) + "</p>\n";
   else {
@@ -491,18 +527,18 @@ std::string report_html(const View& v) {
         }
         const ActivityTally& a = it->second;
         out += std::string("<td") + (k.low(a) ? " class=\"low\"" : "") + ">" +
-               html(answers_text(k, a.period.answers())) + "<br/>" +
+               html(answers_text(k, a.period.answers())) + ", <br class=\"join\"/>" +
                html(format(k.t("%s right"), percent_text(a.period.percent()).c_str()));
         if (auto ch = k.change(a)) out += " <bdi dir=\"ltr\">(" + change_text(ch) + ")</bdi>";
         if (a.period.quick > 0)
           out += "<br/><span class=\"quick\">" +
                  html(format(k.t("%ld too quick"), a.period.quick)) + "</span>";
-        out += "<br/>" + html(format(k.t("last practised %s"), date_of(a.last_day).c_str())) +
+        out += "<br/>" + html(format(k.t("last practised %s"), k.date(a.last_day).c_str())) +
                (k.low(a) ? " *" : "") + "</td>";
       }
       out += "</tr>\n";
     }
-    out += "</tbody>\n</table>\n<p class=\"rule\">" + k.rule(html, date_html) + "</p>\n" +
+    out += "</tbody>\n</table>\n<p class=\"rule\">" + k.rule(html, true) + "</p>\n" +
            "<p class=\"rule\">" + k.apart(html) + "</p>\n";
     if (v.period.bounded)
       out += "<p class=\"note\">" +
@@ -547,7 +583,7 @@ std::string report_html(const View& v) {
           out += row(" class=\"item\"", level, "", total(t),
                      median < 0 ? "" : html(time_text(k, median)));
         }
-        for (const auto& [day, n] : t.days) out += row("", "", date_of(day), n, "");
+        for (const auto& [day, n] : t.days) out += row("", "", k.date(day, true), n, "");
         if (t.games > 0)
           extra += "<p>" + level + ": " +
                    html(format(k.t("best score %ld (%ld games)"), t.best_score, t.games)) +

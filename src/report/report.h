@@ -40,6 +40,8 @@ struct View {
   // The class list's names, as the record keeps them (escaped): the
   // overview's first rows, in its order, whether they practised or not.
   std::vector<std::string> class_list = {};
+  std::string class_name = {};  // the class's own name, for the header
+  long made_day = -1;           // the day the report is made; -1: not known
 };
 
 // The overview as a table: the column names first, then a row a child.

@@ -8,6 +8,8 @@
 #include <optional>
 #include <tuple>
 
+#include "record/days.h"
+
 namespace report {
 namespace {
 
@@ -82,6 +84,16 @@ bool ByLevel::operator()(const std::string& a, const std::string& b) const {
                       e == std::string::npos ? std::string() : s.substr(e));
   };
   return split(a) < split(b);
+}
+
+std::string day_text(Lang lang, long day, bool year) {
+  const std::string iso = platform::record::date_of(day);  // YYYY-MM-DD
+  const std::string y = iso.substr(0, 4), m = iso.substr(5, 2), d = iso.substr(8, 2);
+  if (lang == Lang::kHebrew) return d + "." + m + (year ? "." + y : "");
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const int month = std::stoi(m);
+  return std::to_string(std::stoi(d)) + " " + kMonths[(month + 11) % 12] + (year ? " " + y : "");
 }
 
 std::string item_name(Lang lang, std::string_view item) {

@@ -44,6 +44,12 @@ struct ByLevel {
   bool operator()(const std::string& a, const std::string& b) const;
 };
 
+// A day (a day number, as the record's days count them) as the reader's
+// language writes it: Hebrew 04.01.2027, English 4 Jan 2027; without the
+// year where `year` is false (a chart's axis: 04.01, 4 Jan). The CSV and
+// the workbook's date cells keep the record's own YYYY-MM-DD.
+std::string day_text(Lang lang, long day, bool year = true);
+
 // printf into a std::string.
 std::string format(std::string_view fmt, auto... values) {
   char buf[512];

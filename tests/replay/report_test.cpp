@@ -68,6 +68,7 @@ const std::vector<std::string> kClassFiles = {
 
 replay::Run class_report(std::vector<std::string> args,
                          std::map<std::string, std::string> env = {}) {
+  env.emplace("KALVO_TODAY", "2027-01-01");  // the day the report says it was made
   std::vector<std::string> all = {"--from", "2026-12-14", "--to", "2026-12-20"};
   all.insert(all.end(), args.begin(), args.end());
   all.insert(all.end(), kClassFiles.begin(), kClassFiles.end());
@@ -241,7 +242,7 @@ TEST(Report, TypicalTimeToAnswerPerLevel) {
   ASSERT_EQ(run.exit_code, 0) << run.err;
   for (const char* line :
        {"\n    up to 9       3 answers    67% right   1 left empty  typical time to answer "
-        "(median): 3.1 s\n      2026-12-14  3 answers    67% right   1 left empty\n",
+        "(median): 3.1 s\n      14 Dec 2026 3 answers    67% right   1 left empty\n",
         "\n    up to 16      4 answers    75% right                 typical time to answer "
         "(median): 4.8 s\n",
         "\n    up to 24      3 answers    67% right                 typical time to answer "
@@ -260,7 +261,8 @@ TEST(Report, TypicalTimeToAnswerPerLevel) {
   for (const char* cell : {"3.1 שניות", "4.8 שניות", "75 שניות", "1.2 שניות"})
     EXPECT_NE(html.find(std::string("<td class=\"n\">") + cell + "</td></tr>"), std::string::npos)
         << cell;
-  EXPECT_NE(html.find("<td>2026-12-14</td><td class=\"n\">3</td><td class=\"n\">67%</td>"
+  EXPECT_NE(html.find("<td><bdi dir=\"ltr\" class=\"date\">14.12.2026</bdi></td><td "
+                      "class=\"n\">3</td><td class=\"n\">67%</td>"
                       "<td class=\"n\">1</td><td class=\"n\">0</td><td class=\"n\">0</td>"
                       "<td class=\"n\"></td></tr>"),
             std::string::npos);
@@ -289,10 +291,10 @@ TEST(Report, DatesInThePagesSentencesStayWhole) {
   std::string html = replay::read_file(page);
   const std::string date = "<bdi dir=\"ltr\" class=\"date\">";
   EXPECT_NE(
-      html.find("<p>מ־" + date + "2026-12-20</bdi> עד " + date + "2026-12-21</bdi>, בהשוואה " +
-                "לתקופה שמ־" + date + "2026-12-18</bdi> עד " + date + "2026-12-19</bdi></p>"),
+      html.find("<p>מ־" + date + "20.12.2026</bdi> עד " + date + "21.12.2026</bdi>, בהשוואה " +
+                "לתקופה שמ־" + date + "18.12.2026</bdi> עד " + date + "19.12.2026</bdi></p>"),
       std::string::npos);
-  EXPECT_NE(html.find("שעד " + date + "2026-12-21</bdi>.</p>"), std::string::npos);
+  EXPECT_NE(html.find("שעד " + date + "21.12.2026</bdi>.</p>"), std::string::npos);
   EXPECT_NE(html.find(".date { white-space: nowrap; }"), std::string::npos);
 }
 
@@ -517,6 +519,10 @@ TEST(Report, TheClassListIsTheOverviewsRowsInItsOrder) {
             0u)
       << csv;
   EXPECT_NE(csv.find("\r\nילד 8,yes,no practice yet,,,,,\r\n"), std::string::npos) << csv;
+  // The header names the class and the day the report was made.
+  auto titled = named;
+  titled.insert(titled.begin(), {"--class-name", "א׳2"});
+  EXPECT_NE(report(titled, env).out.find("\nclass א׳2 · made on 4 Jan 2027\n"), std::string::npos);
   // A list that cannot be read stops the report.
   auto missing = period;
   missing.insert(missing.end(), {"--class", dir + "/none.txt", dir + "/class.tsv"});

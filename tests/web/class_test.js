@@ -186,7 +186,7 @@ async function classOnOneDevice(browser, origin) {
   return all;
 }
 
-// Another device: the class's file gathered, twice; and the earlier
+// Another device: the class's file gathered, again and again; and the earlier
 // page's record in localStorage, moved over once.
 async function otherDevice(browser, origin, stats, classFile) {
   const tag = 'gather';
@@ -226,8 +226,9 @@ async function otherDevice(browser, origin, stats, classFile) {
     document.getElementById('gather').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true,
                                                                            cancelable: true }));
   }, classFile.text);
-  await page.waitForFunction(() => /\b4\b/.test(document.getElementById('gathered').textContent));
-  await sleep(500);
+  await sleep(1000);
+  // Kept once, and counted once among the files read.
+  same(`${tag}: the files gathered`, /\b1\b/.test(await page.textContent('#gathered')), true);
   same(`${tag}: the report of a file gathered four times`, (await reported(page)).sort(),
        ['Yossi 1', 'older 2', 'דנה 1']);
   await context.close();
@@ -291,7 +292,7 @@ async function refusedLists(browser, origin, stats) {
   const cases = [
     [Buffer.concat([Buffer.from('דנה\n'), Buffer.from([0xff, 0xfe]), Buffer.from('\nYossi\n')]), 2, 'UTF-8'],
     ['דנה\n\nYo\tssi\n', 3, 'תו בקרה'],
-    ['דנה\n' + 'x'.repeat(65) + '\n', 2, 'ארוך מדי'],
+    ['דנה\n' + 'x'.repeat(41) + '\n', 2, 'ארוך מ־40 אותיות'],
   ];
   for (const [list, line, why] of cases) {
     stats.files['class.txt'] = list;
@@ -314,6 +315,12 @@ async function refusedLists(browser, origin, stats) {
   await page.waitForFunction(() => /בשורה 3:/.test(document.getElementById('class-status').textContent), null,
                              { timeout: 5000 }).catch(() => fail(`${tag}: a list typed with a bell is not refused at its line`));
   same(`${tag}: the list refused in the corner`, await page.evaluate(() => localStorage.getItem('kalvo.class')), null);
+  // The notice stays, the corner closed and opened again, until the teacher acts.
+  await closeCorner(page);
+  await openCorner(page);
+  if (!/בשורה 3:/.test(await page.textContent('#class-status')))
+    fail(`${tag}: the refusal is gone when the corner opens again: "${await page.textContent('#class-status')}"`);
+  same(`${tag}: the refused list stays to correct`, await page.inputValue('#class-list'), 'דנה\nYossi\nנו\u0007עה\n');
   await context.close();
   delete stats.files['class.txt'];
 }
