@@ -6,9 +6,9 @@
 #   scripts/web.sh         build the page
 #   scripts/web.sh --test  build it and play it through headless Chromium, on a
 #                          desktop, on touch devices of many sizes, and as a
-#                          class shares its devices, read the guides as the
-#                          browser lays them out, and make the guide's
-#                          pictures of the page again
+#                          class shares its devices, read the guides and the
+#                          Hebrew messages as the browser lays them out, and
+#                          make the guide's pictures of the page again
 # The libraries it links (SDL, libpng, zlib, AdPlug's OPL emulator, libxlsxwriter) are built
 # once from their Debian source packages into a cache outside this tree:
 # ${KALVO_WEB_CACHE:-~/.cache/kalvo-web}. apt fetches those source packages
@@ -242,6 +242,7 @@ if $test_too; then
   NODE_PATH="$npm_dir/node_modules" node tests/web/class_test.js build-web/site tests/golden build-web/class-test
   NODE_PATH="$npm_dir/node_modules" node tests/web/corner_outputs_test.js build-web/site build-web/corner-outputs
   NODE_PATH="$npm_dir/node_modules" node tests/web/guide_test.js build-web/guide-test
+  NODE_PATH="$npm_dir/node_modules" node tests/web/messages_test.js
   # The guide's pictures of the page, and of the report page the program
   # itself makes, so with the program built for this machine.
   cmake -S . -B build-web/native -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALVO_TESTS=OFF \

@@ -9,7 +9,7 @@
 // kept on this device until cleared (gathered_store.js) and reported with
 // this device's records as one class. The whole class's export is named
 // after the device and its moment (device.js).
-import { showReport } from './corner_report.js';
+import { setGatherNotes, showReport } from './corner_report.js';
 import { deviceName, exportName, setDeviceName } from './device.js';
 import { $, tell } from './dom.js';
 import { clearGathered, gatheredFiles, keepGathered } from './gathered_store.js';
@@ -59,7 +59,10 @@ async function gatherFiles(files) {
     }),
   );
   try {
-    await keepGathered(read.filter((f) => f !== null));
+    // The same file again, by another name or a drop, is gathered once, and
+    // the report says so.
+    const again = await keepGathered(read.filter((f) => f !== null));
+    setGatherNotes(again.map((name) => say('gatheredAgain', name)));
   } catch (e) {
     tell('corner-status', say('gatherNotKept', e && e.message));
   }
@@ -78,6 +81,7 @@ export function startExport(panel) {
     e.target.value = '';
   });
   $('gather-clear').addEventListener('click', async () => {
+    setGatherNotes([]);
     await clearGathered().catch((e) => tell('corner-status', say('gatherNotKept', e && e.message)));
     await showGathered();
     showReport();

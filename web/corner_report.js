@@ -15,6 +15,13 @@ import { lang, say } from './words.js';
 const kClassNameKey = 'kalvo.class.name'; // the class's name, for the report's header
 let asked = 0; // the latest report asked for: a slower earlier one must not replace it
 
+let gatherNotes = []; // what the last gathering said: the files it had already
+
+// The notes of the last gathering (the files it had already), for the report's status.
+export function setGatherNotes(notes) {
+  gatherNotes = notes;
+}
+
 // Today on this device's calendar, "YYYY-MM-DD".
 export function today() {
   const d = new Date();
@@ -37,7 +44,11 @@ async function reportFiles() {
   const kept = await records();
   await fillChildren(kept.map((r) => r.child));
   const names = await Promise.all(kept.map((r) => fileName(r.child)));
-  return kept.map((r, i) => ({ name: names[i], text: r.text })).concat(await gatheredFiles());
+  // A file the same as another (this device's own, gathered) counts once.
+  return kept
+    .map((r, i) => ({ name: names[i], text: r.text }))
+    .concat(await gatheredFiles())
+    .filter((f, i, all) => all.findIndex((g) => g.text === f.text) === i);
 }
 
 // The report in `format` of the corner's choices: the child, the period,
@@ -46,6 +57,9 @@ export async function makeReport(format) {
   const files = await reportFiles();
   const days = $('report-days').value.trim();
   if (days !== '' && !/^[1-9][0-9]*$/.test(days)) throw new Error(say('badDays'));
+  const from = $('report-from').value,
+    to = $('report-to').value;
+  if (from && to && from > to) throw new Error(say('badPeriod'));
   return report(files, {
     format,
     lang,
@@ -66,9 +80,10 @@ export async function showReport() {
     const { output, warnings } = await makeReport('html');
     if (mine !== asked) return;
     $('report-frame').srcdoc = output;
-    tell('corner-status', warnings.join(' · '));
+    tell('corner-status', gatherNotes.concat(warnings).join(' · '));
   } catch (e) {
-    if (mine === asked) tell('corner-status', say('reportError', e && e.message));
+    const why = e && e.notLoaded ? say('reportLoad') : e && e.message;
+    if (mine === asked) tell('corner-status', say('reportError', why));
   }
 }
 

@@ -14,7 +14,7 @@
         title: 'KALVO · חשבון לכיתות א׳–ב׳',
         fromDisk:
           'הדף נפתח ישירות מהדיסק, ומשם הדפדפן אינו טוען את התוכנה. יש להציב את התיקייה בשרת אינטרנט, או להפעיל שרת במחשב הזה:',
-        open: 'ואז לפתוח בדפדפן את',
+        open: 'ולאחר מכן לפתוח בדפדפן את הכתובת',
       }
     : {
         title: 'KALVO · arithmetic for grades 1–2',
@@ -22,8 +22,19 @@
           'This page was opened straight from the disk, and a browser will not load the program from there. Put its folder on a web server, or serve it on this computer:',
         open: 'then open',
       };
-  const kServe = 'python3 -m http.server -d build-web/site';
-  const kServed = 'http://localhost:8000/kalvo.html';
+  // The command serves the folder the page is in, wherever it was unpacked,
+  // quoted where a shell needs it.
+  function servedFolder() {
+    let folder = decodeURIComponent(location.pathname);
+    folder = folder.slice(0, folder.lastIndexOf('/')) || '/';
+    const windows = /^\/[A-Za-z]:/.test(folder);
+    if (windows) folder = folder.slice(1).replace(/\//g, '\\');
+    if (/^[\w/\\.:~+-]+$/.test(folder)) return folder;
+    return windows ? `"${folder}"` : `'${folder.replace(/'/g, "'\\''")}'`;
+  }
+  const page = decodeURIComponent(location.pathname.slice(location.pathname.lastIndexOf('/') + 1));
+  const kServe = `python3 -m http.server -d ${servedFolder()}`;
+  const kServed = `http://localhost:8000/${encodeURIComponent(page || 'kalvo.html')}`;
 
   document.documentElement.lang = he ? 'he' : 'en';
   document.documentElement.dir = he ? 'rtl' : 'ltr';

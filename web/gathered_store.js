@@ -56,18 +56,22 @@ async function transact(mode, fill) {
 }
 
 // Keeps each of `files` ([{ name, text }]) not kept already; resolves with
-// how many were new.
+// the names of those it had already.
 export async function keepGathered(files) {
   const kept = new Set(await transact('readonly', (store) => store.getAllKeys()));
-  const fresh = [];
+  const fresh = [],
+    again = [];
   for (const f of files) {
     const key = contentKey(f.text);
-    if (kept.has(key)) continue;
+    if (kept.has(key)) {
+      again.push(f.name);
+      continue;
+    }
     kept.add(key);
     fresh.push({ key, name: f.name, text: f.text, at: Date.now() + fresh.length });
   }
   if (fresh.length) await transact('readwrite', (store) => fresh.forEach((f) => store.put(f)));
-  return fresh.length;
+  return again;
 }
 
 // The files kept, in the order they were gathered: [{ name, text }].

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "record/class_list.h"
+#include "record/class_list_text.h"
 #include "record/file_name.h"
 
 namespace {
@@ -51,15 +51,16 @@ EMSCRIPTEN_KEEPALIVE const char* kalvo_record_file_name(const char* child, int s
 // Why the name is none a child may have, or "" when it is one.
 EMSCRIPTEN_KEEPALIVE const char* kalvo_record_name_fault(const char* child, int size) {
   returned.clear();
-  if (std::string why; !platform::record::valid_child_name(bytes_of(child, size), why))
-    returned = why;
+  platform::record::valid_child_name(bytes_of(child, size), returned);
   return returned.c_str();
 }
 
 // The class list of a text: its names, or why and at which line it is refused.
 EMSCRIPTEN_KEEPALIVE platform::ClassListText* kalvo_class_list_read(const char* text, int size) {
-  return std::make_unique<platform::ClassListText>(platform::parse_class_list(bytes_of(text, size)))
-      .release();
+  auto list = std::make_unique<platform::ClassListText>();
+  std::string why;  // the page words the fault itself
+  platform::parse_class_list(bytes_of(text, size), *list, why);
+  return list.release();
 }
 EMSCRIPTEN_KEEPALIVE const char* kalvo_class_list_fault(const platform::ClassListText* list) {
   return fault_name(list->fault);

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The KALVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The report of the record of answers for the page's corner: the same code
-// and rules as `kalvo --report` (report/make.h), built into a small module
-// of its own that the page loads when the corner opens, beside the program.
-// The page hands each record over in pieces it has put on the module's heap
-// (a record may be any size; nothing goes through the stack), then asks for
-// the report.
+// The report of the record of answers for the page's grown-ups' corner:
+// the same code and rules as `kalvo --report` (report/make.h), built into a
+// small module of its own that the page loads when the corner opens, beside
+// the program. The page hands each record over in pieces it has put on the
+// module's heap (a record may be any size; nothing goes through the stack),
+// then asks for the report.
 #include <emscripten.h>
 
 #include <string>
@@ -28,7 +28,8 @@ struct Session {
   void end_record() {
     if (open && !report.end()) {
       const report::Skipped& s = report.skipped().back();
-      warnings.push_back(s.name + ": " + std::string(report::tr(lang, s.why)));
+      warnings.push_back(report::format(report::tr(lang, "%s: %s"), s.name.c_str(),
+                                        std::string(report::tr(lang, s.why)).c_str()));
     }
     open = false;
   }
@@ -63,6 +64,10 @@ EMSCRIPTEN_KEEPALIVE Session* kalvo_report_start(const char* format, const char*
   if (child != nullptr) options.child = child;
   options.today = text_or_empty(today);
   options.lang = s->lang;
+  if (s->lang == report::Lang::kHebrew)
+    options.say = [](std::string_view english) {
+      return report::tr(report::Lang::kHebrew, english);
+    };
   std::string why;
   if (!s->report.start(options, files, why)) {
     // As the command line says it, in the page's language, without the

@@ -25,7 +25,8 @@ function load() {
     const script = document.createElement('script');
     script.src = 'kalvo_report.js';
     script.onload = () => globalThis.KalvoReport().then(resolve, reject);
-    script.onerror = () => reject(new Error('kalvo_report.js did not load'));
+    // The corner says it in its own words.
+    script.onerror = () => reject(Object.assign(new Error('kalvo_report.js did not load'), { notLoaded: true }));
     document.head.appendChild(script);
   });
   loading.catch(() => {

@@ -18,4 +18,10 @@ namespace platform {
 // itself as \\. Letters of every script stay as they are.
 std::string printable(std::string_view text);
 
+// A whole message as printable() writes it, but for the left-to-right
+// isolates of its own words, which keep options and paths in a Hebrew line
+// as they are typed: an isolate that pairs up with its end stays, a lone
+// one (a value's) is an escape.
+std::string printable_message(std::string_view text, bool keep_isolates = true);
+
 }  // namespace platform

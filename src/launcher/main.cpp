@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
       std::printf("kalvo %s\n", KALVO_VERSION_TEXT);
       return 0;
     case platform::CommandLineVerdict::kBad:
-      std::fprintf(stderr, "kalvo: %s\n%s", platform::printable(bad).c_str(), platform::usage());
+      std::fprintf(stderr, "kalvo: %s\n%s", platform::printable_message(bad).c_str(),
+                   platform::usage());
       return 2;
     case platform::CommandLineVerdict::kRun:
       break;
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
   if (!o.keys.empty()) {
     std::string error;
     if (!platform::load_key_script(o.keys, steps, error)) {
-      std::fprintf(stderr, "kalvo: %s\n", platform::printable(error).c_str());
+      std::fprintf(stderr, "kalvo: %s\n", platform::printable_message(error).c_str());
       return 2;
     }
   }
@@ -108,12 +109,12 @@ int main(int argc, char** argv) {
     const bool chosen = platform::names_to_choose_from(choice, class_names, notes, error);
     o.class_list = choice.list;
     if (!chosen) {
-      std::fprintf(stderr, "kalvo: %s\n", platform::printable(error).c_str());
+      std::fprintf(stderr, "kalvo: %s\n", platform::printable_message(error).c_str());
       if (!o.headless) platform::show_error_box("KALVO", error);
       return 2;
     }
     for (const std::string& note : notes)
-      std::fprintf(stderr, "kalvo: %s\n", platform::printable(note).c_str());
+      std::fprintf(stderr, "kalvo: %s\n", platform::printable_message(note).c_str());
   }
   std::vector<std::string> tried;
   const std::string data_dir = platform::find_data_folder(o.data, platform::data_places(), tried);
@@ -125,11 +126,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (std::string clash = platform::output_clash(o, data_dir, steps); !clash.empty()) {
-    std::fprintf(stderr, "kalvo: %s\n", platform::printable(clash).c_str());
+    std::fprintf(stderr, "kalvo: %s\n", platform::printable_message(clash).c_str());
     return 2;
   }
   if (std::string unfit = platform::output_unfit(o, steps); !unfit.empty()) {
-    std::fprintf(stderr, "kalvo: %s\n", platform::printable(unfit).c_str());
+    std::fprintf(stderr, "kalvo: %s\n", platform::printable_message(unfit).c_str());
     return 2;
   }
   // Another file under the record's name is somebody's own: nothing is added.
@@ -153,7 +154,7 @@ int main(int argc, char** argv) {
     std::string error;
     backend = platform::make_headless_backend(ho, error);
     if (backend == nullptr) {
-      std::fprintf(stderr, "kalvo: %s\n", platform::printable(error).c_str());
+      std::fprintf(stderr, "kalvo: %s\n", platform::printable_message(error).c_str());
       return 2;
     }
   } else {
@@ -163,7 +164,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr,
                    _("kalvo: no display available (%s); run 'kalvo --headless --keys FILE' "
                      "to use the program without a window\n"),
-                   platform::printable(error).c_str());
+                   platform::printable_message(error).c_str());
       return 1;
     }
   }
@@ -206,7 +207,8 @@ int main(int argc, char** argv) {
   platform::dos_close_all();
   player.reset();
   if (!platform::trace_close()) {
-    std::fprintf(stderr, "kalvo: %s\n", platform::printable(platform::trace_error()).c_str());
+    std::fprintf(stderr, "kalvo: %s\n",
+                 platform::printable_message(platform::trace_error()).c_str());
     if (code == 0) code = platform::kOutputFailed;
   }
   m.audio = nullptr;
@@ -217,7 +219,7 @@ int main(int argc, char** argv) {
   m.clock = nullptr;
   if (!output_error.empty()) {
     // The run itself went well, but what it was asked to write is lost.
-    std::fprintf(stderr, "kalvo: %s\n", platform::printable(output_error).c_str());
+    std::fprintf(stderr, "kalvo: %s\n", platform::printable_message(output_error).c_str());
     if (code == 0) code = 1;
   }
   return code;

@@ -24,11 +24,11 @@ using Named = NamedFile;
 std::vector<Named> inputs(const CommandLine& line, const std::string& data_dir) {
   std::vector<Named> found;
   if (auto id = existing_file(line.keys); id && !line.keys.empty())
-    found.push_back({"--keys " + line.keys, *id});
+    found.push_back({message(_("--keys %s"), line.keys.c_str()), *id});
   if (auto id = existing_file(line.class_list); id && !line.class_list.empty())
     found.push_back({message(_("the class list %s"), line.class_list.c_str()), *id});
   const std::string folder = line.data.empty() ? message(_("the data folder %s"), data_dir.c_str())
-                                               : "--data " + line.data;
+                                               : message(_("--data %s"), line.data.c_str());
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(data_dir, ec)) {
     if (auto id = existing_file(entry.path().string()))
@@ -45,9 +45,11 @@ struct Output {
 
 std::vector<Output> output_paths(const CommandLine& line, const std::vector<ScriptStep>& steps) {
   std::vector<Output> found;
-  if (!line.trace.empty()) found.push_back({"--trace " + line.trace, line.trace});
-  if (!line.wav.empty()) found.push_back({"--wav " + line.wav, line.wav});
-  if (!line.record.empty()) found.push_back({"--record " + line.record, line.record});
+  if (!line.trace.empty())
+    found.push_back({message(_("--trace %s"), line.trace.c_str()), line.trace});
+  if (!line.wav.empty()) found.push_back({message(_("--wav %s"), line.wav.c_str()), line.wav});
+  if (!line.record.empty())
+    found.push_back({message(_("--record %s"), line.record.c_str()), line.record});
   const std::string dir = line.shot_dir.empty() ? "." : line.shot_dir;
   std::set<std::string> pictures;  // a picture taken again replaces itself
   for (const ScriptStep& s : steps) {

@@ -11,18 +11,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <set>
-#include <string_view>
 
 #include "host/home_folder.h"
 #include "host/messages.h"
-#include "host/printable.h"
-#include "record/file_name.h"
+#include "record/class_list_text.h"
 
 namespace platform {
 namespace {
 
-constexpr off_t kMaxListBytes = static_cast<off_t>(kMaxClassListBytes);
+constexpr off_t kMaxListBytes = kMaxClassListBytes;
 
 bool read_whole(const std::string& path, std::string& text, std::string& error) {
   auto what = [&](const char* why) {
@@ -55,22 +52,6 @@ bool read_whole(const std::string& path, std::string& text, std::string& error) 
   return why == nullptr;
 }
 
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-    s.remove_suffix(1);
-  return s;
-}
-
-// Only for UTF-8 text.
-bool has_control(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const char32_t cp = *decode_utf8(s, i);
-    if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F)) return true;
-  }
-  return false;
-}
-
 // An absolute folder from the environment, or the default.
 std::string xdg_folder(const char* variable, const std::string& fallback) {
   const char* v = std::getenv(variable);
@@ -88,50 +69,11 @@ bool read_class_list(const std::string& path, std::vector<std::string>& names,
                      std::vector<std::string>& notes, std::string& error) {
   names.clear();
   std::string text;
-  return read_whole(path, text, error) && parse_class_list(text, path, names, notes, error);
-}
-
-ClassListText parse_class_list(std::string_view rest) {
-  auto refused = [](ClassListFault fault, int line, std::string why) {
-    ClassListText list;
-    list.fault = fault;
-    list.line = line;
-    list.why = std::move(why);
-    return list;
-  };
-  if (rest.size() > kMaxClassListBytes)
-    return refused(ClassListFault::too_long, 0, _("longer than 1 MiB"));
-  if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
+  if (!read_whole(path, text, error)) return false;
   ClassListText list;
-  std::set<std::string_view> seen;
-  for (int line = 1; !rest.empty(); ++line) {
-    std::size_t end = rest.find('\n');
-    std::string_view name = trimmed(rest.substr(0, end));
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    if (name.empty()) continue;
-    if (!is_utf8(name)) return refused(ClassListFault::not_utf8, line, _("not UTF-8 text"));
-    if (has_control(name))
-      return refused(ClassListFault::control_character, line,
-                     _("a name cannot hold a control character"));
-    if (std::string why; !record::valid_child_name(name, why))
-      return refused(ClassListFault::bad_name, line, _(why.c_str()));
-    if (!seen.insert(name).second)
-      list.again.push_back({line, std::string(name)});
-    else
-      list.names.emplace_back(name);
-  }
-  return list;
-}
-
-bool parse_class_list(std::string_view text, const std::string& path,
-                      std::vector<std::string>& names, std::vector<std::string>& notes,
-                      std::string& error) {
-  ClassListText list = parse_class_list(text);
-  if (list.fault != ClassListFault::none) {
-    error = list.line > 0
-                ? message(_("the class list %s, line %d: %s"), path.c_str(), list.line,
-                          list.why.c_str())
-                : message(_("cannot read the class list %s: %s"), path.c_str(), list.why.c_str());
+  std::string why;
+  if (!parse_class_list(text, list, why)) {
+    error = message(_("the class list %s, line %d: %s"), path.c_str(), list.line, why.c_str());
     return false;
   }
   for (const ClassListText::Again& again : list.again)

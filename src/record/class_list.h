@@ -4,49 +4,18 @@
 // line, from which a child picks their own before play starts.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
 
-// Reads the list at `path` (a regular file of at most 1 MiB), as
-// parse_class_list() reads its text.
+// Reads the list at `path` (a regular file of at most 1 MiB) by the rules
+// of parse_class_list() (class_list_text.h): a name given again is kept
+// once, and `notes` says so. False with `error` (which names the file and
+// the line) for a file that cannot be read or a list those rules refuse.
 bool read_class_list(const std::string& path, std::vector<std::string>& names,
                      std::vector<std::string>& notes, std::string& error);
-
-// A class of a school is some dozens of names; this bounds what is read.
-inline constexpr std::size_t kMaxClassListBytes = 1 << 20;
-
-// Why a list is refused. The page words these itself; `why` is the message.
-enum class ClassListFault { none, too_long, not_utf8, control_character, bad_name };
-
-struct ClassListText {
-  std::vector<std::string> names;  // in the list's order, each once
-  struct Again {
-    int line;
-    std::string name;
-  };
-  std::vector<Again> again;  // a name given again, on a later line
-  ClassListFault fault = ClassListFault::none;
-  int line = 0;     // the line refused; 0 for the whole text
-  std::string why;  // the reason, in the messages' language
-};
-
-// A list's text read into its names by the rules below, apart from any
-// file, so that the page reads the lists it holds by them too.
-ClassListText parse_class_list(std::string_view text);
-
-// The names of a list's text: UTF-8 (a byte-order mark at its start and CR
-// before LF are allowed), one name a line, blanks and tabs around a name
-// dropped, blank lines skipped, a name given again kept once (`notes` says
-// so, naming the list as `path`). Each name must be a name --child takes
-// and hold no control character. False with `error` (which names the list
-// and the line) otherwise: a list with a bad line is refused whole.
-bool parse_class_list(std::string_view text, const std::string& path,
-                      std::vector<std::string>& names, std::vector<std::string>& notes,
-                      std::string& error);
 
 // The first class.txt that exists under $XDG_CONFIG_HOME/kalvo (else
 // ~/.config/kalvo) and then each folder of $XDG_CONFIG_DIRS (else /etc/xdg)

@@ -13,7 +13,8 @@ namespace report {
 bool Report::start(const Options& options, int files, std::string& error) {
   options_ = options;
   skipped_.clear();
-  auto period = period_of(options.from, options.to, options.days, options.today, error);
+  auto period =
+      period_of(options.from, options.to, options.days, options.today, error, options.say);
   if (!period) return false;
   period_ = *period;
   reader_ = std::make_unique<Reader>(options.child, period_, files);

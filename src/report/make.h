@@ -35,6 +35,8 @@ struct Options {
   // are not on it after them. Set aside for one child's report.
   std::vector<std::string> class_list;
   std::string class_name;  // the class's name, for the report's header
+  // The words of what start() says is wrong with the period, for its English.
+  Say say = [](std::string_view english) { return english; };
 };
 
 // A record that was not read, and why (in English, as the catalogue has it).

@@ -24,8 +24,11 @@ struct Period {
   bool before(long day) const { return bounded && day >= before_first() && day < first; }
 };
 
-// The period from the choice; `why` says what is wrong when nothing comes.
-std::optional<Period> period_of(const std::string& from, const std::string& to, int days,
-                                const std::string& today, std::string& why);
+// The period from the choice; `why` says what is wrong when nothing comes,
+// in the words `say` gives for its English (as they are, by default).
+using Say = std::string_view (*)(std::string_view english);
+std::optional<Period> period_of(
+    const std::string& from, const std::string& to, int days, const std::string& today,
+    std::string& why, Say say = [](std::string_view english) { return english; });
 
 }  // namespace report

@@ -28,17 +28,17 @@ struct Class {
   long first_day = 0, last_day = -1;  // the days with answers in the period
 
   explicit Class(const View& view) : v(view) {
+    std::set<std::string, ByMenu> all;
     for (const auto& [child, c] : v.gathered.children)
-      for (const auto& [activity, a] : c.activities)
+      for (const auto& [activity, a] : c.activities) {
+        all.insert(activity);
         for (const auto& [item, t] : a.items)
           if (!t.days.empty()) {
             first_day = last_day < first_day ? t.days.begin()->first
                                              : std::min(first_day, t.days.begin()->first);
             last_day = std::max(last_day, t.days.rbegin()->first);
           }
-    std::set<std::string, ByMenu> all;
-    for (const auto& [child, c] : v.gathered.children)
-      for (const auto& [activity, a] : c.activities) all.insert(activity);
+      }
     activities.assign(all.begin(), all.end());
     std::set<std::string_view> listed;
     for (const std::string& name : v.class_list) {
@@ -50,6 +50,7 @@ struct Class {
       if (listed.count(child) == 0) rows.push_back({child, &c});
   }
   std::string_view t(std::string_view english) const { return tr(v.lang, english); }
+  std::string day(long d) const { return day_text(v.lang, d); }
   bool low(const ActivityTally& a) const {
     return a.period.answers() >= kLowOver && a.period.percent() < kLowShare;
   }
@@ -76,43 +77,41 @@ struct Class {
     if (!v.period.bounded || a.period.answers() == 0 || a.before.answers() == 0) return {};
     return a.period.percent() - a.before.percent();
   }
-  // A day as the reader's language writes it; in the page, left to right
-  // and never broken, where a right-to-left line would show its pieces in
-  // the wrong order.
-  std::string date(long day, bool in_html = false) const {
-    std::string text = day_text(v.lang, day);
-    return in_html ? "<bdi dir=\"ltr\" class=\"date\">" + text + "</bdi>" : text;
-  }
-  // The sentences that name dates, as text; the page's own words are passed
-  // in by html_of() (words escaped, each date kept whole).
+  // The sentences that name dates, as text; the page's own words and dates
+  // are passed in by html_of() (words escaped, each date kept whole).
   using Words = std::string (*)(std::string_view);
+  using Date = std::string (*)(Lang, long);
   static std::string as_is(std::string_view words) { return std::string(words); }
-  std::string period_line(Words words = as_is, bool in_html = false) const {
+  std::string period_line(Words words = as_is, Date date = day_text) const {
     const Period& p = v.period;
-    auto d = [&](long day) { return date(day, in_html); };
+    const Lang l = v.lang;
     if (p.bounded)
-      return format(words(t("%s to %s, compared with %s to %s")), d(p.first).c_str(),
-                    d(p.last).c_str(), d(p.before_first()).c_str(), d(p.first - 1).c_str());
-    if (p.last < Period{}.last) return format(words(t("every day up to %s")), d(p.last).c_str());
+      return format(words(t("%s to %s, compared with %s to %s")), date(l, p.first).c_str(),
+                    date(l, p.last).c_str(), date(l, p.before_first()).c_str(),
+                    date(l, p.first - 1).c_str());
+    if (p.last < Period{}.last)
+      return format(words(t("every day up to %s")), date(l, p.last).c_str());
     if (first_day <= last_day)
-      return format(words(t("every day recorded, %s to %s")), d(first_day).c_str(),
-                    d(last_day).c_str());
+      return format(words(t("every day recorded, %s to %s")), date(l, first_day).c_str(),
+                    date(l, last_day).c_str());
     return words(t("every day recorded"));
   }
   // The class's name, when given, and the day the report was made.
-  std::string made_line(Words words = as_is, bool in_html = false) const {
+  std::string made_line(Words words = as_is, Date date = day_text) const {
     std::string out;
     if (!v.class_name.empty())
-      out = format(words(t("class %s")),
-                   (in_html ? "<bdi>" + words(v.class_name) + "</bdi>" : v.class_name).c_str()) +
-            " · ";
-    if (v.made_day >= 0) out += format(words(t("made on %s")), date(v.made_day, in_html).c_str());
+      out =
+          format(
+              words(t("class %s")),
+              (words == as_is ? v.class_name : "<bdi>" + words(v.class_name) + "</bdi>").c_str()) +
+          " · ";
+    if (v.made_day >= 0) out += format(words(t("made on %s")), date(v.lang, v.made_day).c_str());
     return out;
   }
-  std::string rule(Words words = as_is, bool in_html = false) const {
+  std::string rule(Words words = as_is, Date date = day_text) const {
     return format(words(t("Marked *: under %d%% right over at least %d answers in an activity, or "
                           "no practice in the %d days up to %s.")),
-                  kLowShare, kLowOver, kIdleDays, date(v.end_day, in_html).c_str());
+                  kLowShare, kLowOver, kIdleDays, date(v.lang, v.end_day).c_str());
   }
   // The answers counted apart, as the rule under the table says them.
   std::string apart(Words words = as_is) const {
@@ -124,16 +123,15 @@ struct Class {
   }
   std::string summary() const {
     const Gathered& g = v.gathered;
-    std::string out =
-        format(trn(v.lang, N_("%ld file read"), N_("%ld files read"), g.files), g.files) +
-        format(trn(v.lang, N_(", %ld answer"), N_(", %ld answers"), g.lines), g.lines);
+    std::string out = format(trn(v.lang, "%ld file read", "%ld files read", g.files), g.files) +
+                      format(trn(v.lang, ", %ld answer", ", %ld answers", g.lines), g.lines);
     if (g.damaged > 0)
-      out += format(trn(v.lang, N_("; %ld damaged line skipped"), N_("; %ld damaged lines skipped"),
-                        g.damaged),
-                    g.damaged);
+      out += format(
+          trn(v.lang, "; %ld damaged line skipped", "; %ld damaged lines skipped", g.damaged),
+          g.damaged);
     if (g.repeated > 0)
-      out += format(trn(v.lang, N_("; %ld line that two files share counted once"),
-                        N_("; %ld lines that two files share counted once"), g.repeated),
+      out += format(trn(v.lang, "; %ld line that two files share counted once",
+                        "; %ld lines that two files share counted once", g.repeated),
                     g.repeated);
     return out;
   }
@@ -168,22 +166,77 @@ Count total(const ItemTally& item) {
 
 // ---- text ----
 
-// `text` padded with spaces to `width` characters (not bytes).
-std::string pad(std::string text, std::size_t width) {
+// The characters of `text` a reader sees (the isolates around a formula
+// take no room).
+std::size_t width(std::string_view text) {
   std::size_t chars = 0;
-  for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
-  if (chars < width) text.append(width - chars, ' ');
-  return text;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c == 0xE2 && text.substr(i + 1, 1) == "\x81" && i + 2 < text.size() &&
+        static_cast<unsigned char>(text[i + 2]) >= 0xA6 &&
+        static_cast<unsigned char>(text[i + 2]) <= 0xA9) {
+      i += 2;
+      continue;
+    }
+    chars += (c & 0xC0) != 0x80;
+  }
+  return chars;
+}
+
+// The text report's rows: cells in columns, each column as wide as the
+// widest cell in it that another cell follows, and two spaces more, but at
+// least its own width (the English texts fit those). A row without a
+// cell of a column leaves the column out.
+class TextTable {
+ public:
+  explicit TextTable(std::vector<std::size_t> least) : widths_(std::move(least)) {}
+  // `cells`: (column, text) in the order of the columns.
+  void row(std::vector<std::pair<std::size_t, std::string>> cells) {
+    for (std::size_t i = 0; i + 1 < cells.size(); ++i)
+      widths_[cells[i].first] = std::max(widths_[cells[i].first], width(cells[i].second) + 2);
+    lines_.push_back(std::move(cells));
+  }
+  // A line outside the columns.
+  void line(std::string text) { lines_.push_back({{kFree, std::move(text)}}); }
+  std::string str() const {
+    std::string out;
+    for (const auto& cells : lines_) {
+      for (std::size_t i = 0; i < cells.size(); ++i) {
+        out += cells[i].second;
+        if (i + 1 < cells.size())
+          out.append(
+              widths_[cells[i].first] - std::min(widths_[cells[i].first], width(cells[i].second)),
+              ' ');
+      }
+      out += "\n";
+    }
+    return out;
+  }
+
+ private:
+  static constexpr std::size_t kFree = ~std::size_t{0};
+  std::vector<std::size_t> widths_;
+  std::vector<std::vector<std::pair<std::size_t, std::string>>> lines_;
+};
+
+// A formula inside a Hebrew line of text, kept left to right.
+std::string isolated(std::string_view formula) {
+  return "\u2066" + std::string(formula) + "\u2069";
+}
+std::string plain(std::string_view formula) {
+  return platform::printable(std::string(formula));
+}
+std::string isolated_printable(std::string_view formula) {
+  return isolated(plain(formula));
 }
 
 std::string answers_text(const Class& k, long n) {
-  return format(trn(k.v.lang, N_("%ld answer"), N_("%ld answers"), n), n);
+  return format(trn(k.v.lang, "%ld answer", "%ld answers", n), n);
 }
 
 std::string games_text(const Class& k, const ItemTally& t) {
-  return format(
-      trn(k.v.lang, N_("best score %ld (%ld game)"), N_("best score %ld (%ld games)"), t.games),
-      t.best_score, t.games);
+  return format(trn(k.v.lang, "best score %ld (%ld game)", "best score %ld (%ld games)", t.games),
+                t.best_score, t.games);
 }
 
 // A time kept in tenths of a second: to the tenth under a minute, where the
@@ -206,11 +259,16 @@ std::string apart_text(const Class& k, const Count& c) {
   return out;
 }
 
-std::string count_text(const Class& k, const Count& c) {
-  std::string out = pad(answers_text(k, c.answers()), 12) + " " +
-                    format(k.t("%s right"), percent_text(c.percent()).c_str());
-  if (std::string apart = apart_text(k, c); !apart.empty()) out = pad(out, 24) + " " + apart;
-  return out;
+// The cells of a count: answers, share right and, where any, those counted
+// apart, from the column `first` on.
+void count_cells(const Class& k, const Count& c, std::size_t first,
+                 std::vector<std::pair<std::size_t, std::string>>& cells, bool more) {
+  cells.emplace_back(first, answers_text(k, c.answers()));
+  cells.emplace_back(first + 1, format(k.t("%s right"), percent_text(c.percent()).c_str()));
+  if (std::string apart = apart_text(k, c); !apart.empty())
+    cells.emplace_back(first + 2, apart);
+  else if (more)
+    cells.emplace_back(first + 2, "");
 }
 
 }  // namespace
@@ -227,54 +285,72 @@ bool is_report(std::string_view first) {
 std::string report_text(const View& v) {
   Class k(v);
   using platform::printable;
+  // A formula, a change and the like read left to right inside Hebrew.
+  const bool hebrew = v.lang == Lang::kHebrew;
+  auto formula = hebrew ? isolated_printable : plain;
   std::string out =
       std::string(k.t("KALVO: the class's record of answers")) + "\n" + k.period_line() + "\n";
   if (std::string made = k.made_line(); !made.empty()) out += made + "\n";
   out += "\n";
   if (k.rows.empty()) out += std::string(k.t("No answers recorded.")) + "\n";
   if (!k.rows.empty()) out += std::string(k.t("Overview")) + "\n";
+  // The overview's columns: the activity, the count's three, the change.
+  TextTable overview({31, 13, 12, 14, 19, 0});
   for (const Class::Row& r : k.rows) {
     std::string_view none = k.none(r);
-    out += (k.attention(r) ? "* " : "  ") + printable(r.name) +
-           (none.empty() ? "" : "  " + std::string(none)) + "\n";
+    overview.line((k.attention(r) ? "* " : "  ") + printable(r.name) +
+                  (none.empty() ? "" : "  " + std::string(none)));
     if (r.tally == nullptr) continue;
     for (const auto& [activity, a] : r.tally->activities) {
-      std::string line = "    " + pad(printable(activity_name(v.lang, activity)), 26) + " " +
-                         pad(count_text(k, a.period), 38);
+      std::vector<std::pair<std::size_t, std::string>> cells;
+      cells.emplace_back(0, "    " + printable(activity_name(v.lang, activity)));
+      count_cells(k, a.period, 1, cells, true);
       if (auto ch = k.change(a))
-        line += " " + pad(format(k.t("%s against before"), change_text(ch).c_str()), 18);
-      out += line + " " + format(k.t("last practised %s"), k.date(a.last_day).c_str());
-      out += k.low(a) ? " *\n" : "\n";
+        cells.emplace_back(4, format(k.t("%s against before"), change_text(ch).c_str()));
+      cells.emplace_back(
+          5, format(k.t("last practised %s"), k.day(a.last_day).c_str()) + (k.low(a) ? " *" : ""));
+      overview.row(std::move(cells));
     }
   }
+  out += overview.str();
   if (!k.rows.empty()) out += k.rule() + "\n" + k.apart() + "\n";
+  // The parts' columns: the level or the day, the count's three, the time.
+  TextTable parts({18, 13, 12, 14, 0, 0});
   for (const Class::Row& r : k.rows) {
     if (r.tally == nullptr) continue;
     const ChildTally& c = *r.tally;
-    out += "\n" + printable(r.name) + "\n";
-    if (no_items(c)) out += "  " + std::string(k.t("No answers in the period.")) + "\n";
+    parts.line("");
+    parts.line(printable(r.name));
+    if (no_items(c)) parts.line("  " + std::string(k.t("No answers in the period.")));
     for (const auto& [activity, a] : c.activities) {
       if (a.items.empty()) continue;
-      out += "  " + printable(activity_name(v.lang, activity)) + "\n";
+      parts.line("  " + printable(activity_name(v.lang, activity)));
       for (const auto& [item, t] : a.items) {
-        std::string line = "    " + pad(printable(item_name(v.lang, item)), 13) + " ";
-        if (!t.days.empty()) line += count_text(k, total(t));
-        if (long median = t.times.median(); median >= 0)
-          line = pad(line, 56) + " " +
-                 format(k.t("typical time to answer (median): %s"), time_text(k, median).c_str());
-        if (t.games > 0) line += (t.days.empty() ? "" : "  ") + games_text(k, t);
-        out += line + "\n";
-        for (const auto& [day, n] : t.days)
-          out += "      " + pad(k.date(day), 11) + " " + count_text(k, n) + "\n";
+        std::vector<std::pair<std::size_t, std::string>> cells;
+        cells.emplace_back(0, "    " + printable(item_name(v.lang, item)));
+        const long median = t.times.median();
+        if (!t.days.empty()) count_cells(k, total(t), 1, cells, median >= 0 || t.games > 0);
+        if (median >= 0)
+          cells.emplace_back(
+              4, format(k.t("typical time to answer (median): %s"), time_text(k, median).c_str()));
+        if (t.games > 0) cells.emplace_back(5, games_text(k, t));
+        parts.row(std::move(cells));
+        for (const auto& [day, n] : t.days) {
+          std::vector<std::pair<std::size_t, std::string>> day_cells;
+          day_cells.emplace_back(0, "      " + k.day(day));
+          count_cells(k, n, 1, day_cells, false);
+          parts.row(std::move(day_cells));
+        }
         std::string wrong;
         for (const auto& [exercise, times] : most_wrong(t))
-          wrong += (wrong.empty() ? "" : ", ") + printable(exercise) + format(" (%ld)", times);
+          wrong += (wrong.empty() ? "" : ", ") + exercise_text(v.lang, exercise, formula) +
+                   format(" (%ld)", times);
         if (!wrong.empty())
-          out += "      " + std::string(k.t("most often wrong:")) + " " + wrong + "\n";
+          parts.line("      " + std::string(k.t("most often wrong:")) + " " + wrong);
       }
     }
   }
-  return out + "\n" + k.summary() + "\n";
+  return out + parts.str() + "\n" + k.summary() + "\n";
 }
 
 // ---- CSV ----
@@ -389,6 +465,11 @@ std::string name_html(std::string_view text) {
 std::string formula_html(std::string_view text) {
   return "<bdi dir=\"ltr\">" + html(text) + "</bdi>";
 }
+// A date in a sentence: left to right, and never broken at its dashes, where
+// a right-to-left line would show the pieces in the wrong order.
+std::string date_html(Lang lang, long day) {
+  return "<bdi dir=\"ltr\" class=\"date\">" + day_text(lang, day) + "</bdi>";
+}
 
 // Per day, the answers as bars (left scale) and the share right as a line
 // (right scale, 0 to 100%).
@@ -426,10 +507,10 @@ std::string chart(const Class& k, const std::string& activity, const std::map<lo
     svg +=
         format("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" class=\"bar\"><title>",
                cx - bar / 2, kTop + plot_h - h, bar, h) +
-        k.date(day) + ": " + html(answers_text(k, c.answers())) + ", " +
+        k.day(day) + ": " + html(answers_text(k, c.answers())) + ", " +
         html(format(k.t("%s right"), percent_text(c.percent()).c_str())) + "</title></rect>\n";
     svg += format("<text x=\"%.1f\" y=\"%d\" class=\"day\">%s</text>\n", cx, kTop + plot_h + 16,
-                  day_text(k.v.lang, day, false).c_str());
+                  day_short(k.v.lang, day).c_str());
     if (c.answers() > 0) {
       double y = kTop + plot_h - plot_h * c.percent() / 100.0;
       line += format("%s%.1f,%.1f", line.empty() ? "" : " ", cx, y);
@@ -498,8 +579,8 @@ std::string report_html(const View& v) {
                     std::string(kStyle) + "</style>\n</head>\n<body>\n";
   out += "<section class=\"overview-part\">\n<h1>" +
          html(k.t("KALVO: the class's record of answers")) + "</h1>\n<p>" +
-         k.period_line(html, true) + "</p>\n";
-  if (std::string made = k.made_line(html, true); !made.empty())
+         k.period_line(html, date_html) + "</p>\n";
+  if (std::string made = k.made_line(html, date_html); !made.empty())
     out += "<p class=\"made\">" + made + "</p>\n";
   if (k.rows.empty())
     out += "<p>" + html(k.t("No answers recorded.")) + "</p>\n";
@@ -533,12 +614,12 @@ std::string report_html(const View& v) {
         if (a.period.quick > 0)
           out += "<br/><span class=\"quick\">" +
                  html(format(k.t("%ld too quick"), a.period.quick)) + "</span>";
-        out += "<br/>" + html(format(k.t("last practised %s"), k.date(a.last_day).c_str())) +
+        out += "<br/>" + html(format(k.t("last practised %s"), k.day(a.last_day).c_str())) +
                (k.low(a) ? " *" : "") + "</td>";
       }
       out += "</tr>\n";
     }
-    out += "</tbody>\n</table>\n<p class=\"rule\">" + k.rule(html, true) + "</p>\n" +
+    out += "</tbody>\n</table>\n<p class=\"rule\">" + k.rule(html, date_html) + "</p>\n" +
            "<p class=\"rule\">" + k.apart(html) + "</p>\n";
     if (v.period.bounded)
       out += "<p class=\"note\">" +
@@ -571,7 +652,8 @@ std::string report_html(const View& v) {
                format("</td><td class=\"n\">%ld</td><td class=\"n\">", n.answers()) +
                percent_text(n.percent()) +
                format(
-                   "</td><td class=\"n\">%ld</td><td class=\"n\">%ld</td><td class=\"n\">%ld</td>",
+                   "</td><td class=\"n\">%ld</td><td class=\"n\">%ld</td><td "
+                   "class=\"n\">%ld</td>",
                    n.empty, n.left, n.quick) +
                "<td class=\"n\">" + median + "</td></tr>\n";
       };
@@ -583,17 +665,15 @@ std::string report_html(const View& v) {
           out += row(" class=\"item\"", level, "", total(t),
                      median < 0 ? "" : html(time_text(k, median)));
         }
-        for (const auto& [day, n] : t.days) out += row("", "", k.date(day, true), n, "");
-        if (t.games > 0)
-          extra += "<p>" + level + ": " +
-                   html(format(k.t("best score %ld (%ld games)"), t.best_score, t.games)) +
-                   "</p>\n";
+        for (const auto& [day, n] : t.days) out += row("", "", k.day(day), n, "");
+        if (t.games > 0) extra += "<p>" + level + ": " + html(games_text(k, t)) + "</p>\n";
         auto wrong = most_wrong(t);
         if (wrong.empty()) continue;
         extra +=
             "<p>" + level + ", " + html(k.t("most often wrong:")) + "</p>\n<ul class=\"wrong\">\n";
         for (const auto& [exercise, times] : wrong)
-          extra += "<li>" + formula_html(exercise) + format(" (%ld)</li>\n", times);
+          extra += "<li>" + exercise_text(v.lang, exercise, formula_html) +
+                   format(" (%ld)</li>\n", times);
         extra += "</ul>\n";
       }
       out += "</table>\n" + extra + "</section>\n";

@@ -100,15 +100,19 @@ int run_report(Command o) {
   }
   o.options.today = local_date();
   o.options.lang = reader_lang(o.lang);
+  o.options.say = [](std::string_view english) {
+    return std::string_view(_(english.data()));  // each English a whole literal
+  };
   // The outputs: never over a record read, nor over anything but a report.
   std::vector<std::pair<const char*, std::string>> outputs;
   if (!o.html.empty()) outputs.emplace_back("--html", o.html);
   if (!o.csv.empty()) outputs.emplace_back("--csv", o.csv);
   if (!o.xlsx.empty()) outputs.emplace_back("--xlsx", o.xlsx);
   std::string why;
-  if (!period_of(o.options.from, o.options.to, o.options.days, o.options.today, why)) {
+  if (!period_of(o.options.from, o.options.to, o.options.days, o.options.today, why,
+                 o.options.say)) {
     std::fprintf(stderr, _("kalvo: bad period: %s (want dates YYYY-MM-DD, --from before --to)\n"),
-                 printable(why).c_str());
+                 platform::printable_message(why).c_str());
     return 2;
   }
   std::vector<platform::NamedFile> records, written;

@@ -8,7 +8,7 @@
 #include <optional>
 #include <tuple>
 
-#include "record/days.h"
+#include "report/period.h"
 
 namespace report {
 namespace {
@@ -86,16 +86,6 @@ bool ByLevel::operator()(const std::string& a, const std::string& b) const {
   return split(a) < split(b);
 }
 
-std::string day_text(Lang lang, long day, bool year) {
-  const std::string iso = platform::record::date_of(day);  // YYYY-MM-DD
-  const std::string y = iso.substr(0, 4), m = iso.substr(5, 2), d = iso.substr(8, 2);
-  if (lang == Lang::kHebrew) return d + "." + m + (year ? "." + y : "");
-  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  const int month = std::stoi(m);
-  return std::to_string(std::stoi(d)) + " " + kMonths[(month + 11) % 12] + (year ? " " + y : "");
-}
-
 std::string item_name(Lang lang, std::string_view item) {
   auto with = [&](std::string_view prefix, std::string_view fmt) -> std::optional<std::string> {
     if (item.substr(0, prefix.size()) != prefix) return std::nullopt;
@@ -111,6 +101,33 @@ std::string item_name(Lang lang, std::string_view item) {
                   [](char c) { return c == '-' || (c >= '0' && c <= '9'); }))
     return std::string(item.substr(0, dash)) + "\u2013" + std::string(item.substr(dash + 1));
   return std::string(item);
+}
+
+std::string day_text(Lang lang, long day) {
+  std::string iso = date_of(day);
+  if (lang != Lang::kHebrew) return iso;
+  return iso.substr(8, 2) + "." + iso.substr(5, 2) + "." + iso.substr(0, 4);
+}
+
+std::string day_short(Lang lang, long day) {
+  std::string iso = date_of(day);
+  return lang == Lang::kHebrew ? iso.substr(8, 2) + "." + iso.substr(5, 2) : iso.substr(5);
+}
+
+std::string exercise_text(Lang lang, std::string_view exercise,
+                          std::string (*formula)(std::string_view)) {
+  if (exercise.substr(0, 6) == "count ")
+    return format(tr(lang, "count %s"), formula(exercise.substr(6)).c_str());
+  // A column of a big sum, and the small sum of that column after a colon.
+  auto at = exercise.find(" column ");
+  if (at == std::string_view::npos) return formula(exercise);
+  std::string_view rest = exercise.substr(at + 8);
+  auto colon = rest.find(": ");
+  std::string column(rest.substr(0, colon));
+  std::string out =
+      format(tr(lang, "%s column %s"), formula(exercise.substr(0, at)).c_str(), column.c_str());
+  if (colon != std::string_view::npos) out += ": " + formula(rest.substr(colon + 2));
+  return out;
 }
 
 }  // namespace report

@@ -27,10 +27,25 @@ using platform::N_;
 // The English text in the reader's language.
 std::string_view tr(Lang lang, std::string_view english);
 
-// The English text for one or for `n` in the reader's language.
+// The English text for one or for `n` in the reader's language. The
+// catalogue's plural rule is English's (one, and every other number), which
+// the build checks; a form for one may leave out its number ("one answer").
 inline std::string_view trn(Lang lang, std::string_view one, std::string_view many, long n) {
   return tr(lang, n == 1 ? one : many);
 }
+
+// A day (days since 1970-01-01) as the reader writes it: 23.12.2026 in
+// Hebrew; in English the record's own 2026-12-23, since English readers
+// write a day in more than one order. The spreadsheet keeps the record's
+// form in either language.
+std::string day_text(Lang lang, long day);
+// The day under a chart's bar: 20.12, or 12-20.
+std::string day_short(Lang lang, long day);
+
+// An exercise as the record keeps it ("4+4=", "count 7", "40+27 column 1:
+// 0+7=") in the reader's words, each formula in it through `formula`.
+std::string exercise_text(Lang lang, std::string_view exercise,
+                          std::string (*formula)(std::string_view));
 
 // The activity as the main menu names it; the record's own name when it is
 // none of the program's.
@@ -43,12 +58,6 @@ std::string item_name(Lang lang, std::string_view item);
 struct ByLevel {
   bool operator()(const std::string& a, const std::string& b) const;
 };
-
-// A day (a day number, as the record's days count them) as the reader's
-// language writes it: Hebrew 04.01.2027, English 4 Jan 2027; without the
-// year where `year` is false (a chart's axis: 04.01, 4 Jan). The CSV and
-// the workbook's date cells keep the record's own YYYY-MM-DD.
-std::string day_text(Lang lang, long day, bool year = true);
 
 // printf into a std::string.
 std::string format(std::string_view fmt, auto... values) {

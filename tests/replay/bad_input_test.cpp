@@ -302,19 +302,29 @@ TEST(BadInput, MessagesInHebrew) {
     std::string first_line;  // of standard error; DIR stands for the run's directory
   };
   const Case cases[] = {
-      {"", {"--bogus"}, "kalvo: אפשרות לא מוכרת: --bogus"},
-      {"", {"--opl"}, "kalvo: האפשרות --opl צריכה ערך"},
+      // Every option, path and command sits in a left-to-right isolate.
+      {"", {"--bogus"}, "kalvo: אפשרות לא מוכרת: \u2066--bogus\u2069"},
+      {"", {"--opl"}, "kalvo: האפשרות \u2066--opl\u2069 צריכה ערך"},
       {"",
        {"--opl", "\x1B[31m"},
-       "kalvo: אמולטור לא מוכר ב־--opl: \\x1B[31m (צריך tatsuyuki, mame, woody או nuked)"},
-      {"<wait x>", {}, "kalvo: DIR/keys.txt:1:1: מספר שגוי 'x' (אלפיות שנייה, 0..1000000000)"},
-      {"2 <nokey>", {}, "kalvo: DIR/keys.txt:1:3: מקש או פקודה לא מוכרים: <nokey>"},
+       "kalvo: אמולטור לא מוכר ב־\u2066--opl \\x1B[31m\u2069 (אפשר \u2066tatsuyuki\u2069, "
+       "\u2066mame\u2069, \u2066woody\u2069 או \u2066nuked\u2069)"},
+      {"<wait x>",
+       {},
+       "kalvo: DIR/keys.txt:1:1: מספר שגוי: \u2066x\u2069 (צריך אלפיות שנייה, מ־0 עד 1000000000)"},
+      {"2 <nokey>", {}, "kalvo: DIR/keys.txt:1:3: מקש או פקודה לא מוכרים: \u2066<nokey>\u2069"},
       {"2 <Esc>",
        {"--trace", "keys.txt"},
-       "kalvo: --trace keys.txt היה כותב על --keys DIR/keys.txt"},
+       "kalvo: \u2066--trace keys.txt\u2069 היה דורס את \u2066--keys DIR/keys.txt\u2069"},
       {"2 <Esc>",
        {"--class", "/dev/null"},
-       "kalvo: אי אפשר לקרוא את רשימת הכיתה /dev/null: אינו קובץ רגיל"},
+       "kalvo: אי אפשר לקרוא את רשימת הכיתה \u2066/dev/null\u2069: אינו קובץ רגיל"},
+      {"",
+       {"--days", "3"},
+       "kalvo: את \u2066--days\u2069, \u2066--from\u2069, \u2066--to\u2069, \u2066--html\u2069, "
+       "\u2066--csv\u2069, \u2066--xlsx\u2069, \u2066--lang\u2069 ו־\u2066--class-name\u2069 אפשר "
+       "לתת "
+       "רק יחד עם \u2066--report\u2069"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first_line);
@@ -330,7 +340,7 @@ TEST(BadInput, MessagesInHebrew) {
   help.args = {"--help"};
   help.env = {{"LC_ALL", "C.UTF-8"}, {"LANGUAGE", "he"}};
   auto run = replay::run_kalvo(help);
-  EXPECT_EQ(first_line(run.out), "שימוש: kalvo [אפשרויות] [/B2x0 | /S]");
+  EXPECT_EQ(first_line(run.out), "שימוש: \u2066kalvo [OPTIONS] [/B2x0 | /S]\u2069");
 }
 
 }  // namespace

@@ -175,6 +175,16 @@ TEST(Report, OutputsNeverReplaceWhatIsNoReport) {
     std::filesystem::remove(out);
     EXPECT_EQ(report({option, "/dev/null", dir + "/Yoav.tsv"}).exit_code, 0);
   }
+  // The page and the spreadsheet never go into one file, made or not yet
+  // made; /dev/null takes both.
+  for (const char* name : {"class-report", "Dana.tsv"}) {
+    const std::string out = dir + "/" + name;
+    replay::Run run = report({"--html", out, "--csv", dir + "/./" + name, dir + "/Yoav.tsv"});
+    EXPECT_EQ(run.exit_code, 2) << name;
+    EXPECT_NE(run.err.find("name one file"), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir + "/class-report"));
+  EXPECT_EQ(report({"--html", "/dev/null", "--csv", "/dev/null", dir + "/Yoav.tsv"}).exit_code, 0);
 }
 
 TEST(Report, InputsThatAreNoRecordAreSkippedUnlessNothingIsLeft) {
@@ -242,7 +252,7 @@ TEST(Report, TypicalTimeToAnswerPerLevel) {
   ASSERT_EQ(run.exit_code, 0) << run.err;
   for (const char* line :
        {"\n    up to 9       3 answers    67% right   1 left empty  typical time to answer "
-        "(median): 3.1 s\n      14 Dec 2026 3 answers    67% right   1 left empty\n",
+        "(median): 3.1 s\n      2026-12-14  3 answers    67% right   1 left empty\n",
         "\n    up to 16      4 answers    75% right                 typical time to answer "
         "(median): 4.8 s\n",
         "\n    up to 24      3 answers    67% right                 typical time to answer "
@@ -257,12 +267,11 @@ TEST(Report, TypicalTimeToAnswerPerLevel) {
   run = report(args);
   ASSERT_EQ(run.exit_code, 0) << run.err;
   std::string html = replay::read_file(page);
-  EXPECT_NE(html.find("<th>הזמן האופייני לתשובה (חציון)</th></tr>"), std::string::npos) << html;
+  EXPECT_NE(html.find("<th>זמן התשובה האופייני (חציון)</th></tr>"), std::string::npos) << html;
   for (const char* cell : {"3.1 שניות", "4.8 שניות", "75 שניות", "1.2 שניות"})
     EXPECT_NE(html.find(std::string("<td class=\"n\">") + cell + "</td></tr>"), std::string::npos)
         << cell;
-  EXPECT_NE(html.find("<td><bdi dir=\"ltr\" class=\"date\">14.12.2026</bdi></td><td "
-                      "class=\"n\">3</td><td class=\"n\">67%</td>"
+  EXPECT_NE(html.find("<td>14.12.2026</td><td class=\"n\">3</td><td class=\"n\">67%</td>"
                       "<td class=\"n\">1</td><td class=\"n\">0</td><td class=\"n\">0</td>"
                       "<td class=\"n\"></td></tr>"),
             std::string::npos);
@@ -279,6 +288,11 @@ TEST(Report, PageHoldsOneChartPerActivityAndLoadsNothing) {
   std::string html = replay::read_file(page);
   EXPECT_NE(html.find("<h3><bdi>חיבור</bdi></h3>"), std::string::npos);
   EXPECT_NE(html.find("<li><bdi dir=\"ltr\">4+4=</bdi> (1)</li>"), std::string::npos);
+  // A column of a big sum, in the reader's words, each sum left to right.
+  EXPECT_NE(
+      html.find("<li><bdi dir=\"ltr\">40+27</bdi>, עמודה 1: <bdi dir=\"ltr\">0+7=</bdi> (1)</li>"),
+      std::string::npos)
+      << html;
 }
 
 // A date in a right-to-left sentence, broken at a dash, would show its
@@ -294,7 +308,9 @@ TEST(Report, DatesInThePagesSentencesStayWhole) {
       html.find("<p>מ־" + date + "20.12.2026</bdi> עד " + date + "21.12.2026</bdi>, בהשוואה " +
                 "לתקופה שמ־" + date + "18.12.2026</bdi> עד " + date + "19.12.2026</bdi></p>"),
       std::string::npos);
-  EXPECT_NE(html.find("שעד " + date + "21.12.2026</bdi>.</p>"), std::string::npos);
+  EXPECT_NE(html.find("האחרונים (עד " + date + "21.12.2026</bdi>).</p>"), std::string::npos);
+  // The chart's days, as a teacher writes them; the spreadsheet keeps the record's.
+  EXPECT_NE(html.find("class=\"day\">20.12</text>"), std::string::npos);
   EXPECT_NE(html.find(".date { white-space: nowrap; }"), std::string::npos);
 }
 
@@ -418,8 +434,18 @@ TEST(Report, MessagesInTheLocalesLanguage) {
   std::string missing = replay::make_temp_dir() + "/none.tsv";
   replay::Run run = report({missing}, {{"LC_ALL", "C.UTF-8"}, {"LANGUAGE", "he"}});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find("kalvo: " + missing + ": אי אפשר לקרוא: "), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("kalvo: לא היה אפשר לקרוא אף יומן תשובות\n"), std::string::npos);
+  EXPECT_NE(run.err.find("kalvo: \u2066" + missing + "\u2069: אי אפשר לקרוא: "), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("kalvo: לא היה אפשר לקרוא אף רישום תשובות\n"), std::string::npos);
+  // The reason inside a message is the catalogue's too.
+  run = report({"--from", "2026-12-24", "--to", "2026-12-20", missing},
+               {{"LC_ALL", "C.UTF-8"}, {"LANGUAGE", "he"}});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(
+      run.err,
+      "kalvo: התקופה שגויה: \u2066--from 2026-12-24\u2069 מאוחר מ־\u2066--to 2026-12-20\u2069 "
+      "(התאריכים נכתבים בצורה \u2066YYYY-MM-DD\u2069, ותאריך \u2066--from\u2069 קודם לתאריך "
+      "\u2066--to\u2069)\n");
 }
 
 }  // namespace
@@ -522,7 +548,7 @@ TEST(Report, TheClassListIsTheOverviewsRowsInItsOrder) {
   // The header names the class and the day the report was made.
   auto titled = named;
   titled.insert(titled.begin(), {"--class-name", "א׳2"});
-  EXPECT_NE(report(titled, env).out.find("\nclass א׳2 · made on 4 Jan 2027\n"), std::string::npos);
+  EXPECT_NE(report(titled, env).out.find("\nclass א׳2 · made on 2027-01-04\n"), std::string::npos);
   // A list that cannot be read stops the report.
   auto missing = period;
   missing.insert(missing.end(), {"--class", dir + "/none.txt", dir + "/class.tsv"});
@@ -549,7 +575,7 @@ TEST(Report, AnswersTooQuickAndTheWayOutAreCountedApart) {
   replay::Run run = report({"--lang", "en", dir + "/r.tsv"}, {{"KALVO_TODAY", "1980-01-02"}});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_NE(run.out.find("\n    up to 9       1 answer     100% right  1 left empty, 1 left the "
-                         "activity, 1 too quick typical time to answer (median): 1.5 s\n"),
+                         "activity, 1 too quick  typical time to answer (median): 1.5 s\n"),
             std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("\n    speed 1       1 answer     100% right "), std::string::npos);
@@ -561,7 +587,8 @@ TEST(Report, AnswersTooQuickAndTheWayOutAreCountedApart) {
              std::string(kRecordHeader) +
                  "2027-01-04\t10:00:00\tnoa\taddition-practice\tup-to-9\t3+2=\t5\t\tleft\t1.0\n");
   run = report({"--lang", "en", dir + "/left.tsv"}, {{"KALVO_TODAY", "2027-01-04"}});
-  EXPECT_NE(run.out.find("0 answers    — right     1 left the activity"), std::string::npos)
+  EXPECT_NE(run.out.find("0 answers    — right     1 left the activity  last practised 2027-01-04"),
+            std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("1 file read, 0 answers\n"), std::string::npos);
 }

@@ -33,4 +33,18 @@ TEST(Printable, EscapesWhatActsOnATerminal) {
   for (const auto& [text, shown] : cases) EXPECT_EQ(platform::printable(text), shown) << shown;
 }
 
+// A message keeps the isolates of its own words, which pair up; a value's
+// lone one, which would break them, is an escape, as is every other mark.
+TEST(Printable, MessageKeepsItsIsolatesThatPairUp) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\u05d0 \u2066--days 3\u2069 \u05d1", "\u05d0 \u2066--days 3\u2069 \u05d1"},
+      {"\u2066a\u2068\u05d3\u2069b\u2069", "\u2066a\u2068\u05d3\u2069b\u2069"},
+      {"\u2066/x\u2069y\u2069", "\u2066/x\u2069y\\u2069"},
+      {"\u2066/x\u2066y\u2069", "\\u2066/x\u2066y\u2069"},
+      {"\u2066\u202Eevil\x1B\u2069", "\u2066\\u202Eevil\\x1B\u2069"},
+  };
+  for (const auto& [text, shown] : cases)
+    EXPECT_EQ(platform::printable_message(text), shown) << shown;
+}
+
 }  // namespace

@@ -57,11 +57,11 @@ TEST(ReportMake, APeriodThatCannotBeIsRefused) {
 TEST(ReportMake, TheMarksCountBackFromTodayOrTheLastDayRecorded) {
   Options o;
   // Without today and an end of the period, from the last day recorded.
-  EXPECT_NE(text_of(o).find("in the 7 days up to 23 Dec 2026"), std::string::npos) << text_of(o);
+  EXPECT_NE(text_of(o).find("in the 7 days up to 2026-12-23"), std::string::npos) << text_of(o);
   o.today = "2027-01-03";
-  EXPECT_NE(text_of(o).find("in the 7 days up to 3 Jan 2027"), std::string::npos);
+  EXPECT_NE(text_of(o).find("in the 7 days up to 2027-01-03"), std::string::npos);
   o.to = "2026-12-21";
-  EXPECT_NE(text_of(o).find("in the 7 days up to 21 Dec 2026"), std::string::npos);
+  EXPECT_NE(text_of(o).find("in the 7 days up to 2026-12-21"), std::string::npos);
   // However the pieces fall, the report is the same.
   EXPECT_EQ(text_of(o, 1), text_of(o, 1 << 16));
 }

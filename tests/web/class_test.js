@@ -226,11 +226,17 @@ async function otherDevice(browser, origin, stats, classFile) {
     document.getElementById('gather').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true,
                                                                            cancelable: true }));
   }, classFile.text);
-  await sleep(1000);
-  // Kept once, and counted once among the files read.
-  same(`${tag}: the files gathered`, /\b1\b/.test(await page.textContent('#gathered')), true);
+  await page.waitForFunction(() => /dropped\.tsv/.test(document.getElementById('corner-status').textContent));
+  await sleep(500);
   same(`${tag}: the report of a file gathered four times`, (await reported(page)).sort(),
        ['Yossi 1', 'older 2', 'דנה 1']);
+  // Counted once, in the corner's words and the report's.
+  same(`${tag}: the files gathered`, await page.evaluate(() => document.getElementById('gathered').textContent),
+       '1 file gathered, kept on this device until cleared; the report shows it with this device\'s records.');
+  same(`${tag}: what the drop says`, await page.evaluate(() => document.getElementById('corner-status').textContent),
+       'The file dropped.tsv was gathered already; it counts once.');
+  const summary = await page.frameLocator('#report-frame').locator('body > p.note').last().textContent();
+  if (!/^2 files read, /.test(summary)) fail(`${tag}: the report says ${summary}`);
   await context.close();
 }
 

@@ -129,7 +129,7 @@ async function main() {
     await page.check('#print-overview');
     await page.click('#report-print');
     await page.waitForFunction(() => window.kalvoPrinted !== undefined, null, { timeout: 10000 });
-    same('what is printed', await page.evaluate(() => window.kalvoPrinted), 'KALVO: יומן התשובות של הכיתה');
+    same('what is printed', await page.evaluate(() => window.kalvoPrinted), 'KALVO: דוח ההתקדמות של הכיתה');
     same(
       'the printed frame',
       await page.evaluate(() => {
@@ -145,13 +145,13 @@ async function main() {
     // The gathered file, at the next visit: there still, and once.
     await page.reload();
     await openCorner(page, { touch: true });
-    await page.waitForFunction(() => /\b1\b/.test(document.getElementById('gathered').textContent));
+    await page.waitForFunction(() => /נאסף קובץ אחד/.test(document.getElementById('gathered').textContent));
     await page.click('#report-show');
     const frame = page.frameLocator('#report-frame');
     await frame.locator('table.overview').waitFor({ timeout: 10000 });
     const summary = await frame.locator('body > p.note').last().textContent();
-    if (!/^קובץ אחד נקרא|^1 /.test(summary.trim()) && !/\b1\b/.test(summary))
-      fail('the files read: ' + summary);
+    // The file gathered twice is one file read.
+    if (!summary.trim().startsWith('נקרא קובץ אחד,')) fail('the files read: ' + summary);
     same('the device name kept', await page.inputValue('#device-name'), 'לוח 2');
     // The source is offered in the corner, not under the screen.
     same('the source link', await page.evaluate(() => document.getElementById('source').closest('#corner') !== null), true);

@@ -19,6 +19,7 @@ const { chromium } = require('playwright-core');
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
+const os = require('os');
 const { fail, sleep, serve, canvas, screens, relationBlocks, waitForBlocks, trace, traceKeys, codes,
         cpuOver, finish } = require('./kit');
 
@@ -259,7 +260,7 @@ async function playByTouch(browser, url, v) {
     await tap(page, ['Escape', 'Escape']);
     await expectScreen(page, 'main_menu', { tag });
     await tap(page, ['Escape']);
-    await checkEnd(page, tag, 'KALVO הסתיימה.', 'להתחיל מחדש');
+    await checkEnd(page, tag, 'KALVO הסתיימה.', 'התחלה מחדש');
 
     const lines = await trace(page);
     const less = groups.left < groups.right;
@@ -377,7 +378,7 @@ async function playOffline(browser, url, site) {
     await expectScreen(page, 'main_menu', { tag: 'update' });
     await tap(page, ['Escape']);
     await waitEnded(page, tag);
-    await Promise.all([page.waitForEvent('load'), page.getByRole('button', { name: 'להתחיל מחדש' }).tap()]);
+    await Promise.all([page.waitForEvent('load'), page.getByRole('button', { name: 'התחלה מחדש' }).tap()]);
     await expectScreen(page, 'sound_choice', { tag: 'updated' });
     if ((await build()) !== '// the next build') fail('"start again" did not take up the new build');
     // The old set goes as the new worker starts, just after the page's switch.
@@ -592,27 +593,35 @@ async function eraseByTaps(browser, url) {
   });
 }
 
-// Opened from the disk, the page says how to serve its folder, in its language.
+// Opened from the disk, the page says how to serve its folder, in its
+// language: the folder it is in, quoted where a shell needs it.
 async function openedFromDisk(browser) {
   const tag = 'from the disk';
-  const file = 'file://' + path.resolve(siteDir, 'kalvo.html');
-  for (const [locale, words] of [['he-IL', 'מהדיסק'], ['en-US', 'from the disk']]) {
-    // The program's loader fails there as it must, with errors of its own.
-    const context = await browser.newContext({ locale, viewport: { width: 1024, height: 768 } });
-    const page = await context.newPage();
-    try {
-      await page.goto(file);
-      await page.waitForFunction(() => document.body.classList.contains('message'), null, { timeout: 10000 })
-        .catch(() => fail(`${tag} (${locale}): no message`));
-      await sleep(2000);  // the program's loading has failed by now
-      const shown = await page.evaluate(() => [document.getElementById('message-text').textContent,
-                                              document.getElementById('again').hidden]);
-      if (!shown[0].includes(words) || !shown[0].includes('python3 -m http.server -d build-web/site') ||
-          !shown[0].includes('http://localhost:8000/kalvo.html') || !shown[1])
-        fail(`${tag} (${locale}): the page says "${shown[0]}"${shown[1] ? '' : ' and offers to start again'}`);
-    } finally {
-      await context.close();
+  const folder = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'kalvo-')), "Dana's class");
+  fs.cpSync(siteDir, folder, { recursive: true });
+  const file = 'file://' + path.join(folder, 'kalvo.html').split('/').map(encodeURIComponent).join('/');
+  const command = `python3 -m http.server -d '${folder.replace(/'/g, "'\\''")}'`;
+  try {
+    for (const [locale, words] of [['he-IL', 'מהדיסק'], ['en-US', 'from the disk']]) {
+      // The program's loader fails there as it must, with errors of its own.
+      const context = await browser.newContext({ locale, viewport: { width: 1024, height: 768 } });
+      const page = await context.newPage();
+      try {
+        await page.goto(file);
+        await page.waitForFunction(() => document.body.classList.contains('message'), null, { timeout: 10000 })
+          .catch(() => fail(`${tag} (${locale}): no message`));
+        await sleep(2000);  // the program's loading has failed by now
+        const shown = await page.evaluate(() => [document.getElementById('message-text').textContent,
+                                                document.getElementById('again').hidden]);
+        if (!shown[0].includes(words) || !shown[0].includes(command) ||
+            !shown[0].includes('http://localhost:8000/kalvo.html') || !shown[1])
+          fail(`${tag} (${locale}): the page says "${shown[0]}"${shown[1] ? '' : ' and offers to start again'}; want ${command}`);
+      } finally {
+        await context.close();
+      }
     }
+  } finally {
+    fs.rmSync(path.dirname(folder), { recursive: true, force: true });
   }
 }
 

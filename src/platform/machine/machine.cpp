@@ -279,7 +279,7 @@ void present_now() {
 }
 
 void end_run(int code, const std::string& message) {
-  std::fprintf(stderr, "%s\n", printable(message).c_str());
+  std::fprintf(stderr, "%s\n", printable_message(message).c_str());
   throw ProgramExit{code};
 }
 
