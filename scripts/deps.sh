@@ -21,14 +21,14 @@
 {
 set -eu
 
-packages="g++ cmake ninja-build pkg-config gettext libsdl2-dev libx11-dev libadplug-dev libpng-dev libxlsxwriter-dev libfribidi-dev unifont"
+packages="g++ cmake ninja-build pkg-config gettext libsdl2-dev libx11-dev libadplug-dev libpng-dev libutf8proc-dev libxlsxwriter-dev libfribidi-dev unifont"
 case "${1:-}" in
-  --tests) packages="$packages libgtest-dev googletest libbenchmark-dev clang libx11-dev xvfb faketime stress-ng" ;;
+  --tests) packages="$packages libgtest-dev googletest libbenchmark-dev clang libx11-dev xvfb faketime stress-ng mawk" ;;
   --fuzz) packages="$packages clang" ;;
   --package) packages="$packages dpkg-dev" ;;
   --release) packages="$packages dpkg-dev lintian reuse git clang-format" ;;
-  --web) packages="cmake ninja-build pkg-config emscripten dpkg-dev git" ;;
-  --web-test) packages="$packages emscripten dpkg-dev git chromium npm cmark-gfm" ;;
+  --web) packages="cmake ninja-build pkg-config emscripten dpkg-dev git brotli" ;;
+  --web-test) packages="$packages emscripten dpkg-dev git brotli chromium npm cmark-gfm" ;;
   --lint) packages="npm" ;;
 esac
 

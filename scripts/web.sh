@@ -9,8 +9,9 @@
 #                          class shares its devices, read the guides and the
 #                          Hebrew messages as the browser lays them out, and
 #                          make the guide's pictures of the page again
-# The libraries it links (SDL, libpng, zlib, AdPlug's OPL emulator, libxlsxwriter) are built
-# once from their Debian source packages into a cache outside this tree:
+# The libraries it links (SDL, libpng, zlib, AdPlug's OPL emulator,
+# utf8proc and libxlsxwriter) are built once from their Debian source
+# packages into a cache outside this tree:
 # ${KALVO_WEB_CACHE:-~/.cache/kalvo-web}. apt fetches those source packages
 # from the machine's own apt sources (their "deb" entries read as "deb-src"),
 # each at the version set below.
@@ -39,6 +40,7 @@ png_version=1.6.39-2+deb12u6
 adplug_version=2.3.3+dfsg-2
 sdl_version=2.26.5+dfsg-1
 xlsxwriter_version=1.1.4-2
+utf8proc_version=2.8.0-1
 
 # The source packages come through a private apt configuration, so the
 # system's own sources and lists stay as they are; its proxy and keys are
@@ -195,6 +197,27 @@ EOF
   echo "$key" >"$prefix/xlsxwriter.built"
 fi
 
+# utf8proc, by which children's names are compared in Unicode's composed
+# form, on the page as on the desktop.
+fetch utf8proc "$utf8proc_version"
+key="utf8proc $utf8proc_version"
+if ! built utf8proc "$key"; then
+  rm -f "$prefix/utf8proc.built"
+  cflags="-DUTF8PROC_STATIC"
+  archive utf8proc "$src" utf8proc.c
+  cp "$src/utf8proc.h" "$prefix/include/"
+  upstream=${utf8proc_version#*:}
+  cat >"$prefix/lib/pkgconfig/libutf8proc.pc" <<EOF
+prefix=$prefix
+Name: libutf8proc
+Description: utf8proc, built for the browser
+Version: ${upstream%%-*}
+Cflags: -I\${prefix}/include -DUTF8PROC_STATIC
+Libs: -L\${prefix}/lib -lutf8proc
+EOF
+  echo "$key" >"$prefix/utf8proc.built"
+fi
+
 fetch libsdl2 "$sdl_version"
 key="libsdl2 $sdl_version"
 if ! built sdl "$key"; then
@@ -224,7 +247,8 @@ if $test_too; then
   members=$(tar -tzf build-web/site/kalvo-source.tar.gz)
   for m in '/COPYING$' '/scripts/web.sh$' 'debian-sources/libsdl2_.*\.dsc$' \
            'debian-sources/adplug_.*\.orig\.tar' 'debian-sources/libpng1.6_.*\.debian\.tar' \
-           'debian-sources/zlib_.*\.dsc$' 'licences/emscripten.copyright$'; do
+           'debian-sources/zlib_.*\.dsc$' 'debian-sources/utf8proc_.*\.dsc$' \
+           'licences/emscripten.copyright$'; do
     echo "$members" | grep -q "$m" || { echo "the page's source lacks $m" >&2; exit 1; }
   done
   # playwright-core drives the system's Chromium; it downloads no browser.
@@ -235,7 +259,13 @@ if $test_too; then
     mkdir -p "$npm_dir"
     npm install --silent --no-audit --no-fund --prefix "$npm_dir" "playwright-core@$playwright"
   fi
+  # The program built for this machine: the page's report is compared with
+  # its report, and the guide's report page is made by it.
+  cmake -S . -B build-web/native -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALVO_TESTS=OFF \
+    -DKALVO_BENCHMARKS=OFF >/dev/null
+  cmake --build build-web/native -j "$jobs" --target kalvo >/dev/null
   node tests/web/record_rules_test.js build-web/site
+  node tests/web/report_bytes_test.js build-web/site build-web/native/kalvo
   NODE_PATH="$npm_dir/node_modules" node tests/web/browser_test.js build-web/site tests/golden build-web/browser-test
   NODE_PATH="$npm_dir/node_modules" node tests/web/rest_test.js build-web/site tests/golden
   NODE_PATH="$npm_dir/node_modules" node tests/web/devices_test.js build-web/site tests/golden build-web/devices-test
@@ -244,10 +274,7 @@ if $test_too; then
   NODE_PATH="$npm_dir/node_modules" node tests/web/guide_test.js build-web/guide-test
   NODE_PATH="$npm_dir/node_modules" node tests/web/messages_test.js
   # The guide's pictures of the page, and of the report page the program
-  # itself makes, so with the program built for this machine.
-  cmake -S . -B build-web/native -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALVO_TESTS=OFF \
-    -DKALVO_BENCHMARKS=OFF >/dev/null
-  cmake --build build-web/native -j "$jobs" --target kalvo >/dev/null
+  # itself makes.
   NODE_PATH="$npm_dir/node_modules" node tests/web/guide_page_test.js build-web/site build-web/native/kalvo \
     build-web/guide-page
 fi

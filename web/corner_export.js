@@ -51,7 +51,8 @@ async function gatherFiles(files) {
   const read = await Promise.all(
     [...files].map(async (f) => {
       try {
-        return { name: f.name, text: await f.text() };
+        // Its bytes, as the desktop reads the file: no decoder between.
+        return { name: f.name, bytes: new Uint8Array(await f.arrayBuffer()) };
       } catch (e) {
         tell('corner-status', say('unreadable', f.name));
         return null;

@@ -45,10 +45,11 @@ async function reportFiles() {
   await fillChildren(kept.map((r) => r.child));
   const names = await Promise.all(kept.map((r) => fileName(r.child)));
   // A file the same as another (this device's own, gathered) counts once.
+  const same = (a, b) => a.bytes.length === b.bytes.length && a.bytes.every((v, i) => v === b.bytes[i]);
   return kept
-    .map((r, i) => ({ name: names[i], text: r.text }))
+    .map((r, i) => ({ name: names[i], bytes: new TextEncoder().encode(r.text) }))
     .concat(await gatheredFiles())
-    .filter((f, i, all) => all.findIndex((g) => g.text === f.text) === i);
+    .filter((f, i, all) => all.findIndex((g) => same(g, f)) === i);
 }
 
 // The report in `format` of the corner's choices: the child, the period,

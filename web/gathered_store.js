@@ -7,7 +7,7 @@
 // there still. A file is kept by its content: gathered again, under any
 // name, it adds nothing.
 const kDb = 'kalvo-gathered';
-const kFiles = 'files'; // { key, name, text, at }
+const kFiles = 'files'; // { key, name, bytes, at }: a file's own bytes, as the desktop reads it
 let opening = null;
 
 function open() {
@@ -32,17 +32,16 @@ function open() {
   return opening;
 }
 
-// Two 32-bit FNV-1a digests of the text (and its length): the same content,
-// the same key.
-function contentKey(text) {
+// Two 32-bit FNV-1a digests of the bytes (and their length): the same
+// content, the same key.
+function contentKey(bytes) {
   let a = 0x811c9dc5,
     b = 0x01000193;
-  for (let i = 0; i < text.length; ++i) {
-    const c = text.charCodeAt(i);
-    a = Math.imul(a ^ c, 0x01000193) >>> 0;
-    b = Math.imul(b ^ c ^ (i & 0xff), 0x01000193) >>> 0;
+  for (let i = 0; i < bytes.length; ++i) {
+    a = Math.imul(a ^ bytes[i], 0x01000193) >>> 0;
+    b = Math.imul(b ^ bytes[i] ^ (i & 0xff), 0x01000193) >>> 0;
   }
-  return `${text.length}:${a.toString(16)}:${b.toString(16)}`;
+  return `${bytes.length}:${a.toString(16)}:${b.toString(16)}`;
 }
 
 async function transact(mode, fill) {
@@ -55,29 +54,29 @@ async function transact(mode, fill) {
   });
 }
 
-// Keeps each of `files` ([{ name, text }]) not kept already; resolves with
+// Keeps each of `files` ([{ name, bytes }]) not kept already; resolves with
 // the names of those it had already.
 export async function keepGathered(files) {
   const kept = new Set(await transact('readonly', (store) => store.getAllKeys()));
   const fresh = [],
     again = [];
   for (const f of files) {
-    const key = contentKey(f.text);
+    const key = contentKey(f.bytes);
     if (kept.has(key)) {
       again.push(f.name);
       continue;
     }
     kept.add(key);
-    fresh.push({ key, name: f.name, text: f.text, at: Date.now() + fresh.length });
+    fresh.push({ key, name: f.name, bytes: f.bytes, at: Date.now() + fresh.length });
   }
   if (fresh.length) await transact('readwrite', (store) => fresh.forEach((f) => store.put(f)));
   return again;
 }
 
-// The files kept, in the order they were gathered: [{ name, text }].
+// The files kept, in the order they were gathered: [{ name, bytes }].
 export async function gatheredFiles() {
   const all = await transact('readonly', (store) => store.getAll());
-  return all.sort((x, y) => x.at - y.at).map((f) => ({ name: f.name, text: f.text }));
+  return all.sort((x, y) => x.at - y.at).map((f) => ({ name: f.name, bytes: new Uint8Array(f.bytes) }));
 }
 
 export function clearGathered() {

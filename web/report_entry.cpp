@@ -104,7 +104,7 @@ EMSCRIPTEN_KEEPALIVE void kalvo_report_file(Session* s, const char* name) {
   s->open = true;
 }
 
-// The next `size` bytes of the file's UTF-8 text.
+// The next `size` bytes of the file, as they are in it.
 EMSCRIPTEN_KEEPALIVE void kalvo_report_chunk(Session* s, const char* bytes, int size) {
   if (s->open && s->report.wants_more())
     s->report.feed(std::string_view(bytes, static_cast<std::size_t>(size)));

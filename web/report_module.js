@@ -6,15 +6,18 @@
 // the corner's report, and for the record's rules the page follows as the
 // desktop does (record_entry.cpp), so that no rule is written twice.
 //   report(files, options) -> Promise of {output, warnings}
-// (output: text, or a Uint8Array of the workbook's bytes for "xlsx")
-// files: [{name, text}], one a record file or a child's kept record;
+// files: [{name, bytes}] for a record file (its bytes, as a Uint8Array, not
+// its text: the desktop reads bytes, and a decoder would merge lines that
+// differ in bytes that are no UTF-8), or [{name, text}] for a child's kept
+// record;
 // options: {format: "html"|"csv"|"text"|"xlsx", lang: "he"|"en", from, to:
 // "YYYY-MM-DD" or null, days: N or null, child: NAME or null, today:
 // "YYYY-MM-DD", classList: [NAME] or null, the overview's rows in order,
-// className: the class's name for the header, or null}.
-// The texts go to the module's heap a piece at a time, so no size of
+// className: the class's name for the header, or null}; the output is text,
+// or a Uint8Array of the workbook's bytes for "xlsx".
+// The bytes go to the module's heap a piece at a time, so no size of
 // record is too big for it; one report is made at a time.
-const piece = 1 << 20; // UTF-16 units a piece: at most 3 MiB of UTF-8
+const piece = 1 << 20; // bytes a piece
 let loading = null;
 let queue = Promise.resolve();
 
@@ -80,10 +83,17 @@ function start(m, o, files) {
   }
 }
 
+// The bytes of a record: a file's own (a Uint8Array, read as the desktop
+// reads the file, byte for byte), or a kept record's text as UTF-8.
+function bytesOf(file) {
+  if (file.bytes instanceof Uint8Array) return file.bytes;
+  return new TextEncoder().encode(String(file.text));
+}
+
 function run(m, files, options) {
   const o = options || {};
   const session = start(m, o, files.length);
-  const buffer = m._malloc(3 * piece + 1);
+  const buffer = m._malloc(piece);
   if (buffer === 0 || session === 0) throw new Error('out of memory');
   try {
     // A period that cannot be: the module says why, in the page's language.
@@ -93,23 +103,21 @@ function run(m, files, options) {
     for (const name of o.classList || []) withString(m, String(name), (at) => m._kalvo_report_class_name(session, at));
     for (const file of files) {
       withString(m, String(file.name), (at) => m._kalvo_report_file(session, at));
-      const text = String(file.text);
-      for (let from = 0; from < text.length;) {
-        let to = Math.min(from + piece, text.length);
-        // A piece never ends between the two halves of one character.
-        const last = text.charCodeAt(to - 1);
-        if (to < text.length && last >= 0xd800 && last <= 0xdbff) --to;
-        const size = m.stringToUTF8(text.slice(from, to), buffer, 3 * piece + 1);
-        m._kalvo_report_chunk(session, buffer, size);
-        from = to;
+      const bytes = bytesOf(file);
+      for (let from = 0; from < bytes.length; from += piece) {
+        const part = bytes.subarray(from, Math.min(from + piece, bytes.length));
+        m.HEAPU8.set(part, buffer); // the heap's view taken anew: memory may have grown
+        m._kalvo_report_chunk(session, buffer, part.length);
       }
     }
     const at = m._kalvo_report_finish(session);
     const failed = m.UTF8ToString(m._kalvo_report_error(session));
     if (failed) throw new Error(failed);
     const size = m._kalvo_report_size(session);
-    // A workbook is bytes; every other report is text.
-    const output = o.format === 'xlsx' ? m.HEAPU8.slice(at, at + size) : m.UTF8ToString(at, size);
+    // A workbook is bytes; every other report is text, decoded as bytes, so
+    // that no byte of it (a NUL) ends it early.
+    const output =
+      o.format === 'xlsx' ? m.HEAPU8.slice(at, at + size) : new TextDecoder().decode(m.HEAPU8.subarray(at, at + size));
     const warnings = [];
     for (let i = 0, n = m._kalvo_report_warnings(session); i < n; ++i)
       warnings.push(m.UTF8ToString(m._kalvo_report_warning(session, i)));

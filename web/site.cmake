@@ -4,7 +4,10 @@
 # .data and the report's module: copies the page's own files (PAGE_FILES,
 # comma-separated) and icons beside them, writes the web app manifests
 # (Hebrew and English) and the service worker, which keeps exactly this
-# build's files under a name made from their content.
+# build's files under a name made from their content, and puts a compressed
+# copy beside each file that is not compressed already (NAME.gz, and
+# NAME.br where Debian's brotli is installed), for a server to send in its
+# place (see the README).
 #   cmake -DSITE=DIR -DSOURCE=DIR -DPAGE_FILES=a.js,b.css -P site.cmake
 foreach(var SITE SOURCE PAGE_FILES)
   if(NOT DEFINED ${var})
@@ -73,3 +76,30 @@ string(SUBSTRING "${set_hash}" 0 16 KALVO_SITE_HASH)
 set(KALVO_SITE_FILES "{${entries}}")
 configure_file("${SOURCE}/sw.js" "${SITE}/sw.js" @ONLY)
 message(STATUS "kalvo: site files kept as kalvo-${KALVO_SITE_HASH}")
+
+# The copies a server sends in place of a file to a browser that takes
+# them: gzip at its best (-n: no name or time in it, so the same build
+# gives the same bytes), and Brotli at its best. A copy left from an
+# earlier build that this one cannot make again goes, so that no server
+# sends an old file under a new name.
+find_program(KALVO_GZIP gzip REQUIRED)
+find_program(KALVO_BROTLI brotli)
+foreach(f ${files} sw.js)
+  if(f MATCHES "\\.png$")
+    continue()  # compressed already
+  endif()
+  execute_process(COMMAND "${KALVO_GZIP}" -9nc "${SITE}/${f}" OUTPUT_FILE "${SITE}/${f}.gz"
+                  RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "site.cmake: gzip could not compress ${f}")
+  endif()
+  if(KALVO_BROTLI)
+    execute_process(COMMAND "${KALVO_BROTLI}" -q 11 -f -o "${SITE}/${f}.br" "${SITE}/${f}"
+                    RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "site.cmake: brotli could not compress ${f}")
+    endif()
+  else()
+    file(REMOVE "${SITE}/${f}.br")
+  endif()
+endforeach()

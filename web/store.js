@@ -8,19 +8,27 @@
 // that order. When storage fails or is full they keep waiting: the page
 // says that answers are not being kept, play goes on, and the next answer
 // (and, while it fails, a timer) tries again; the first write that works
-// takes the waiting lines with it and the notice goes. Records of the
-// earlier page, kept in localStorage, move over once, whole, and leave
-// localStorage only after their move is written.
+// takes the waiting lines with it and the notice goes. While they wait they
+// are kept in localStorage too (a quota of its own), so that a tab closed
+// or reloaded meanwhile loses none: the next page to write takes them over,
+// each once (a mark written with it says it moved). Where localStorage
+// fails as well, the page asks before it is closed while answers wait.
+// Records of the earlier page, kept in localStorage, move over once, whole,
+// and leave localStorage only after their move is written.
 import { localStore } from './settings.js';
 
 const kDb = 'kalvo';
 const kLines = 'lines'; // { child, text }: whole lines, in the order kept
 const kChildren = 'children'; // { child, header }: the header of each child's record
-const kMoved = 'moved'; // localStorage key -> how much of its text has moved
+const kMoved = 'moved'; // localStorage key -> how much of its text has moved; a waiting answer's id -> 1
 const kOldPrefix = 'kalvo.record.';
+const kWaitingPrefix = 'kalvo.waiting.'; // + a page's own id -> JSON of its waiting answers
+const page = kWaitingPrefix + Date.now().toString(36) + '-' + Math.random().toString(36).slice(2, 10);
+let answers = 0; // this page's, to name each
 const kRetryMs = 10000;
 let opening = null; // Promise<IDBDatabase>
-const waiting = []; // { child, header, line }, oldest first
+const waiting = []; // { id, child, header, line, spilled }, oldest first
+let unkept = false; // answers wait that localStorage could not take either
 const headed = new Set(); // children whose header this page has written
 let writing = false;
 let failure = null; // why the last write failed, until one works
@@ -92,6 +100,39 @@ function splitHeader(text) {
   return second < 0 ? ['', text] : [text.slice(0, second + 1), text.slice(second + 1)];
 }
 
+// The waiting answers into localStorage, under this page's own key, so that
+// a closed tab cannot lose them; none waiting, the key goes.
+function spill() {
+  const s = oldStorage();
+  try {
+    if (s == null) throw new Error('no localStorage');
+    if (waiting.length === 0) s.removeItem(page);
+    else s.setItem(page, JSON.stringify(waiting.map(({ id, child, header, line }) => ({ id, child, header, line }))));
+    for (const a of waiting) a.spilled = true;
+    unkept = false;
+  } catch (e) {
+    unkept = waiting.length > 0 && waiting.some((a) => !a.spilled);
+  }
+}
+
+// The answers that other pages, closed or reloaded, left waiting there:
+// [{ key, answers }].
+function leftWaiting() {
+  const s = oldStorage();
+  const left = [];
+  try {
+    for (let i = 0; s != null && i < s.length; ++i) {
+      const key = s.key(i);
+      if (!key.startsWith(kWaitingPrefix) || key === page) continue;
+      const list = JSON.parse(s.getItem(key) || '[]');
+      if (Array.isArray(list)) left.push({ key, answers: list.map((a) => ({ ...a, spilled: true })) });
+    }
+  } catch (e) {
+    console.warn('kalvo: answers left waiting cannot be read: ' + e.message);
+  }
+  return left;
+}
+
 // Each old record in one transaction: its header and all its lines, with
 // how much has moved. A page closed before the old entry is removed finds
 // that mark at its next start and moves nothing twice.
@@ -126,28 +167,51 @@ const moved = (typeof indexedDB === 'undefined' ? Promise.reject(new Error('no I
 );
 
 async function flush() {
-  if (writing || waiting.length === 0) return;
+  if (writing) return;
+  const left = leftWaiting();
+  if (waiting.length === 0 && left.length === 0) return;
   writing = true;
   const batch = waiting.slice();
   try {
     await moved;
-    await transact([kLines, kChildren], (tx) => {
+    await transact([kLines, kChildren, kMoved], (tx) => {
       const lines = tx.objectStore(kLines),
-        children = tx.objectStore(kChildren);
+        children = tx.objectStore(kChildren),
+        marks = tx.objectStore(kMoved);
       const named = new Set();
-      for (const a of batch) {
+      // A request's callback comes in the order of the requests: the lines
+      // stay in order.
+      const keep = (a) => {
         if (!headed.has(a.child) && !named.has(a.child)) children.put({ child: a.child, header: a.header });
         named.add(a.child);
         lines.add({ child: a.child, text: a.line });
+        if (a.spilled) marks.put(1, a.id);
+      };
+      for (const a of left.flatMap((l) => l.answers).concat(batch)) {
+        if (!a.spilled) {
+          keep(a);
+          continue;
+        }
+        // One that moved already (by another page, or before a tab closed).
+        const mark = marks.get(a.id);
+        mark.onsuccess = () => mark.result || keep(a);
       }
     });
     for (const a of batch) headed.add(a.child);
     waiting.splice(0, batch.length);
+    const s = oldStorage();
+    try {
+      for (const l of left) s.removeItem(l.key);
+    } catch (e) {
+      // Left there: moved, marked, and so never kept twice.
+    }
+    spill();
     clearTimeout(retry);
     retry = null;
     setFailure(null);
   } catch (e) {
     if (failure === null) console.warn('kalvo: answers are not being kept: ' + (e && (e.message || e.name)));
+    spill();
     setFailure(e || new Error('the record cannot be written'));
     if (retry === null)
       retry = setTimeout(() => {
@@ -162,29 +226,42 @@ async function flush() {
 
 // The program's call, at each answer: returns at once.
 export function append(child, header, line) {
-  waiting.push({ child, header, line });
+  waiting.push({ id: `${page}.${++answers}`, child, header, line, spilled: false });
+  // While writes fail, each answer goes to localStorage at once.
+  if (failure !== null) spill();
   flush();
 }
 
+// What other pages left waiting goes in as soon as the page starts.
+moved.then(() => flush());
+
+// Answers that nothing keeps: the browser asks before the page goes.
+window.addEventListener('beforeunload', (e) => {
+  if (!unkept) return;
+  e.preventDefault();
+  e.returnValue = '';
+});
+
 function readAll(db) {
   return new Promise((resolve, reject) => {
-    const tx = db.transaction([kLines, kChildren], 'readonly');
+    const tx = db.transaction([kLines, kChildren, kMoved], 'readonly');
     const lines = tx.objectStore(kLines).getAll();
     const children = tx.objectStore(kChildren).getAll();
-    tx.oncomplete = () => resolve([lines.result, children.result]);
+    const marks = tx.objectStore(kMoved).getAllKeys();
+    tx.oncomplete = () => resolve([lines.result, children.result, new Set(marks.result)]);
     tx.onabort = () => reject(tx.error);
   });
 }
 
 // Every child's record as the desktop keeps it, [{ child, header, lines,
 // text }] sorted by name: text is the header and the lines, those still
-// waiting included. Old
-// records that could not move are read where they are.
+// waiting (here or left by another page) included. Old records that could
+// not move are read where they are.
 export async function records() {
   const texts = new Map(),
     headers = new Map();
   const add = (child, text) => texts.set(child, (texts.get(child) || '') + text);
-  let stored = [[], []];
+  let stored = [[], [], new Set()];
   const allMoved = await moved;
   try {
     stored = await readAll(await open());
@@ -201,7 +278,9 @@ export async function records() {
   }
   for (const c of stored[1]) headers.set(c.child, c.header);
   for (const l of stored[0]) add(l.child, l.text);
-  for (const a of waiting) {
+  const left = leftWaiting().flatMap((l) => l.answers);
+  for (const a of left.concat(waiting)) {
+    if (stored[2].has(a.id)) continue;
     if (!headers.has(a.child)) headers.set(a.child, a.header);
     add(a.child, a.line);
   }

@@ -19,14 +19,19 @@ function hex(buffer) {
 
 // Past the browser's HTTP cache, which may still hold an older build's file.
 // What is kept is the body and its headers alone: a server that redirected
-// the file must not make the kept copy a redirect.
+// the file must not make the kept copy a redirect. The body is the file
+// itself even when the server sent its compressed copy (fetch undoes the
+// encoding), so the headers that told of the copy stay behind: the kept
+// file is served as it is, not decoded once more nor cut at the copy's length.
 async function fetchChecked(name) {
   const response = await fetch(name, { cache: 'no-cache' });
   if (!response.ok) throw new Error(`${name}: HTTP ${response.status}`);
   const body = await response.arrayBuffer();
   if (hex(await crypto.subtle.digest('SHA-256', body)) !== kFiles[name])
     throw new Error(`${name} is not the file of this build`);
-  return new Response(body, { headers: response.headers });
+  const headers = new Headers(response.headers);
+  for (const h of ['Content-Encoding', 'Content-Length']) headers.delete(h);
+  return new Response(body, { headers });
 }
 
 self.addEventListener('install', (event) => {

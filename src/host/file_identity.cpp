@@ -16,7 +16,22 @@ std::optional<FileId> existing_file(const std::string& path) {
   return FileId{st.st_dev, st.st_ino, {}};
 }
 
-std::optional<FileId> output_file(const std::string& path) {
+std::string written_path(const std::string& given) {
+  std::string path = given;
+  // At most as many links as the system follows itself.
+  for (int links = 0; links < 40; ++links) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(path, ec)) break;
+    const std::filesystem::path target = std::filesystem::read_symlink(path, ec);
+    if (ec) break;
+    path = target.is_absolute() ? target.string()
+                                : (std::filesystem::path(path).parent_path() / target).string();
+  }
+  return path;
+}
+
+std::optional<FileId> output_file(const std::string& given) {
+  const std::string path = written_path(given);
   if (auto id = existing_file(path)) return id;
   struct stat st {};
   if (stat(path.c_str(), &st) == 0 || errno != ENOENT) return std::nullopt;

@@ -25,6 +25,9 @@ struct FileId {
 
 // The regular file at `path`; nothing for a missing one, a folder or a device.
 std::optional<FileId> existing_file(const std::string& path);
+// The path an output named `path` writes: through links, even one to a
+// file not there yet, the name they lead to.
+std::string written_path(const std::string& path);
 // The file an output at `path` writes: a regular file there, or the one a
 // new file would be. Only a regular file can be overwritten: a device such
 // as /dev/null may take every output at once. A path that cannot be looked

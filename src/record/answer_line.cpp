@@ -3,8 +3,8 @@
 
 #include "record/answer_line.h"
 
+#include <array>
 #include <cstdio>
-#include <cstdlib>
 
 #include "host/cp862.h"
 #include "host/utf8.h"
@@ -44,12 +44,14 @@ std::string escape_with(std::string_view text, High high) {
   return out;
 }
 
-std::vector<std::string_view> split_tabs(std::string_view line) {
-  std::vector<std::string_view> fields;
-  for (std::size_t from = 0;;) {
-    auto tab = line.find('\t', from);
-    fields.push_back(line.substr(from, tab - from));
-    if (tab == std::string_view::npos) return fields;
+// The line's ten fields where they lie; false when it has more or fewer.
+bool split_tabs(std::string_view line, std::array<std::string_view, 10>& fields) {
+  std::size_t n = 0;
+  for (std::size_t from = 0;; ++n) {
+    const auto tab = line.find('\t', from);
+    if (n == fields.size()) return false;
+    fields[n] = line.substr(from, tab - from);
+    if (tab == std::string_view::npos) return n + 1 == fields.size();
     from = tab + 1;
   }
 }
@@ -64,6 +66,27 @@ int number(std::string_view s, std::size_t at, std::size_t n) {
   int v = 0;
   for (std::size_t i = at; i < at + n; ++i) v = v * 10 + (s[i] - '0');
   return v;
+}
+
+// Seconds as format_line() writes them, and nothing else: whole seconds
+// without a sign, blank or leading zero, a point and one tenth, at most a
+// day ("0.0" to "86400.0"). A number written any other way (" 5", "+5",
+// "4.", "1e2", "0x10") or cut short ("0.") is no line of this program's.
+std::optional<double> seconds_of(std::string_view s) {
+  const std::size_t point = s.size() - 2;
+  if (s.size() < 3 || s[point] != '.' || s[point + 1] < '0' || s[point + 1] > '9' || point > 5 ||
+      !all_digits(s, 0, point) || (s[0] == '0' && point > 1))
+    return std::nullopt;
+  const long tenths = 10L * number(s, 0, point) + (s[point + 1] - '0');
+  if (tenths > 10L * kLongestSeconds) return std::nullopt;
+  return static_cast<double>(tenths) / 10;
+}
+
+// A byte the recorder always writes escaped: a raw one is no line of its.
+bool has_control(std::string_view line) {
+  for (unsigned char c : line)
+    if ((c < 0x20 && c != '\t') || c == 0x7F) return true;
+  return false;
 }
 
 bool is_time(std::string_view s) {
@@ -98,8 +121,10 @@ std::string time_text(const std::tm& tm) {
 }
 
 std::string format_line(const Answer& a) {
+  // A question left on the screen for more than a day is written as a day.
+  const double s = a.seconds > kLongestSeconds ? kLongestSeconds : a.seconds > 0 ? a.seconds : 0;
   char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.1f", a.seconds);
+  std::snprintf(seconds, sizeof seconds, "%.1f", s);
   std::string line;
   for (const std::string* f : {&a.date, &a.time, &a.child, &a.activity, &a.item, &a.exercise,
                                &a.expected, &a.typed, &a.result}) {
@@ -109,27 +134,31 @@ std::string format_line(const Answer& a) {
   return line + seconds + "\n";
 }
 
-std::optional<Answer> parse_line(std::string_view line) {
-  auto f = split_tabs(line);
-  if (f.size() != 10 || !day_number(f[0]) || !is_time(f[1])) return std::nullopt;
-  if (f[8] != "right" && f[8] != "wrong" && f[8] != "score" && f[8] != "left") return std::nullopt;
-  std::string seconds(f[9]);
-  char* end = nullptr;
-  double s = std::strtod(seconds.c_str(), &end);
-  // Seconds a question waited: a finite number within one day.
-  if (seconds.empty() || end != seconds.c_str() + seconds.size() || !(s >= 0 && s <= 86400))
+std::optional<AnswerView> parse_line_in_place(std::string_view line) {
+  std::array<std::string_view, 10> f;
+  if (has_control(line) || !split_tabs(line, f) || !is_time(f[1])) return std::nullopt;
+  auto day = day_number(f[0]);
+  if (!day || (f[8] != "right" && f[8] != "wrong" && f[8] != "score" && f[8] != "left"))
     return std::nullopt;
+  auto seconds = seconds_of(f[9]);
+  if (!seconds) return std::nullopt;
+  return AnswerView{f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], *seconds, *day};
+}
+
+std::optional<Answer> parse_line(std::string_view line) {
+  auto v = parse_line_in_place(line);
+  if (!v) return std::nullopt;
   Answer a;
-  a.date = f[0];
-  a.time = f[1];
-  a.child = f[2];
-  a.activity = f[3];
-  a.item = f[4];
-  a.exercise = f[5];
-  a.expected = f[6];
-  a.typed = f[7];
-  a.result = f[8];
-  a.seconds = s;
+  a.date = v->date;
+  a.time = v->time;
+  a.child = v->child;
+  a.activity = v->activity;
+  a.item = v->item;
+  a.exercise = v->exercise;
+  a.expected = v->expected;
+  a.typed = v->typed;
+  a.result = v->result;
+  a.seconds = v->seconds;
   return a;
 }
 

@@ -22,6 +22,9 @@ inline constexpr std::string_view kFormatPrefix = "# kalvo answers, format ";
 inline constexpr std::string_view kColumnsLine =
     "date\ttime\tchild\tactivity\titem\texercise\texpected\ttyped\tresult\tseconds";
 
+// The most seconds a line holds: a question left longer is written so.
+inline constexpr long kLongestSeconds = 86400;
+
 // One line of the record. Every field is kept escaped (see escape()), as
 // it stands in the file; a report shows them as they are.
 struct Answer {
@@ -49,7 +52,18 @@ std::string time_text(const std::tm& tm);
 
 // The line, newline included.
 std::string format_line(const Answer& a);
-// A line without its newline; nothing when it is not a whole answer line.
+// A line without its newline; nothing when it is not a whole answer line
+// as format_line() writes it: ten fields, a real date and time, a result,
+// the seconds in its own form, and no raw control byte but the tabs.
 std::optional<Answer> parse_line(std::string_view line);
+// The same line read where it lies, each field a view into it (as escaped),
+// with its date's day number: what a reader that only counts needs,
+// without a copy. By the same rules as parse_line().
+struct AnswerView {
+  std::string_view date, time, child, activity, item, exercise, expected, typed, result;
+  double seconds = 0;
+  long day = 0;  // day_number(date)
+};
+std::optional<AnswerView> parse_line_in_place(std::string_view line);
 
 }  // namespace platform::record

@@ -44,7 +44,7 @@ bool parse_class_list(std::string_view rest, ClassListText& list, std::string& e
   if (rest.size() > kMaxClassListBytes)
     return refused(list, ClassListFault::too_long, 0, _("longer than 1 MiB"), error);
   if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
-  std::set<std::string_view> seen;
+  std::set<std::string> seen;
   for (int line = 1; !rest.empty(); ++line) {
     std::size_t end = rest.find('\n');
     std::string_view name = trimmed(rest.substr(0, end));
@@ -57,10 +57,12 @@ bool parse_class_list(std::string_view rest, ClassListText& list, std::string& e
                      _("a name cannot hold a control character"), error);
     if (std::string why; !record::valid_child_name(name, why))
       return refused(list, ClassListFault::bad_name, line, _(why.c_str()), error);
-    if (!seen.insert(name).second)
+    // Names drawn alike are one child's, however they were typed.
+    std::string kept = record::canonical_name(name);
+    if (!seen.insert(kept).second)
       list.again.push_back({line, std::string(name)});
     else
-      list.names.emplace_back(name);
+      list.names.push_back(std::move(kept));
   }
   return true;
 }

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The KALVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A class list's text read into its names: the rules of read_class_list(),
-// apart from the file, so that the browser page reads the lists it holds by
+// A class list's text read into its names: the rules of read_class_list()
+// (class_list.h), apart from the file, so that the browser page reads the lists it holds by
 // them too.
 #pragma once
 

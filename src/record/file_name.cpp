@@ -3,7 +3,11 @@
 
 #include "record/file_name.h"
 
+#include <utf8proc.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 
 #include "host/messages.h"
@@ -83,18 +87,49 @@ std::string legacy_file_name_for(std::string_view child) {
   return name + ".tsv";
 }
 
+std::string canonical_name(std::string_view child) {
+  // ASCII is composed and holds no format character: most names are.
+  bool ascii = true;
+  for (unsigned char c : child) ascii = ascii && c < 0x80;
+  if (ascii || !is_utf8(child)) return std::string(child);
+  std::string kept;
+  for (std::size_t i = 0; i < child.size();) {
+    const std::size_t at = i;
+    const char32_t cp = *decode_utf8(child, i);
+    if (utf8proc_category(static_cast<utf8proc_int32_t>(cp)) != UTF8PROC_CATEGORY_CF)
+      kept.append(child.substr(at, i - at));
+  }
+  utf8proc_uint8_t* composed = nullptr;
+  const utf8proc_ssize_t n =
+      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(kept.data()),
+                   static_cast<utf8proc_ssize_t>(kept.size()), &composed,
+                   static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+  const std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> owned(composed, &std::free);
+  if (n < 0) return kept;  // out of memory: the marks are gone at least
+  return std::string(reinterpret_cast<const char*>(composed), static_cast<std::size_t>(n));
+}
+
 std::size_t letters_in(std::string_view child) {
   std::size_t letters = 0;
   for (std::size_t i = 0; i < child.size();) {
     const std::optional<char32_t> cp = decode_utf8(child, i);
-    if (!cp) ++i;  // a byte that is not UTF-8 counts as a letter
-    letters += !cp || !is_mark_or_invisible(*cp);
+    // A byte that is not UTF-8 counts as a letter; a mark or a format
+    // character (Unicode's M and Cf) as none.
+    if (!cp) ++i;
+    if (!cp) {
+      ++letters;
+      continue;
+    }
+    const auto category = utf8proc_category(static_cast<utf8proc_int32_t>(*cp));
+    letters += category != UTF8PROC_CATEGORY_MN && category != UTF8PROC_CATEGORY_ME &&
+               category != UTF8PROC_CATEGORY_MC && category != UTF8PROC_CATEGORY_CF;
   }
   return letters;
 }
 
 // The callers translate what this says (the page's report has no catalogue).
-bool valid_child_name(std::string_view child, std::string& error) {
+bool valid_child_name(std::string_view given, std::string& error) {
+  const std::string child = canonical_name(given);
   if (child.empty())
     error = N_("a child's name cannot be empty");
   else if (letters_in(child) > kMostLetters)

@@ -20,6 +20,15 @@ std::string file_name_for(std::string_view child);
 // digits, '-' and '_' written %HH.
 std::string legacy_file_name_for(std::string_view child);
 
+// A child's name as the record compares and keeps it: without its
+// invisible format characters (Unicode's Cf: direction marks, joiners,
+// soft hyphens, byte-order marks) and in Unicode's composed form (NFC), so
+// that names drawn alike are one child however they were typed (a dagesh
+// before or after a vowel, a letter with its dagesh as one character).
+// A name already so, the most, is given back as it is; text that is no
+// UTF-8 too.
+std::string canonical_name(std::string_view child);
+
 // A name's length as a reader counts it: in letters, the points, accents
 // and invisible characters that go with them not counted.
 std::size_t letters_in(std::string_view child);
@@ -27,8 +36,8 @@ inline constexpr std::size_t kMostLetters = 40;
 // A file name's most bytes on the file systems a record goes to.
 inline constexpr std::size_t kMostFileNameBytes = 255;
 
-// What a child's name may be: 1 to 40 letters, with its file name within
-// 255 bytes, on the desktop and in the page alike. False with `error` (in
+// What a child's name may be: 1 to 40 letters once canonical, with its file
+// name within 255 bytes, on the desktop and in the page alike. False with `error` (in
 // English, as the catalogue has it: the caller translates) otherwise.
 bool valid_child_name(std::string_view child, std::string& error);
 

@@ -5,7 +5,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +20,7 @@
 #include "host/home_folder.h"
 #include "host/host_file.h"
 #include "host/messages.h"
+#include "host/new_file.h"
 #include "host/printable.h"
 #include "record/answer_line.h"
 #include "record/file_name.h"
@@ -50,6 +51,7 @@ struct State {
   ino_t ino = 0;
   bool failed = false;         // given up for the run: the file cannot be opened
   bool write_failing = false;  // the last answer could not be written: warned
+  bool name_unseen = false;    // the name cannot be looked at: warned
   Moment asked = 0;
   // The last answer, when it was left empty and no question came after it.
   std::optional<Answer> left_empty;
@@ -71,72 +73,68 @@ const char* retry_warning() {
       "answers try again\n");
 }
 
-// One warning, then the record is dropped for the rest of the run.
+// What is done when the record goes wrong, in one place:
+// - the file cannot be made or opened as a record (a read-only home, a
+//   folder or a FIFO under its name, a file that is no record): one
+//   warning, and the record is dropped for the run (give_up);
+// - a fault writing it (a full disk, an I/O error, one that fdatasync
+//   reports, no room to make the file): one warning, and each next answer
+//   tries again (write_fault); once an answer is kept, a later fault warns
+//   again. The open file is kept, but for one whose header or last newline
+//   could not be written: that is opened again, to be mended first.
 void give_up(const std::string& why) {
   if (!g.failed) warn(_("kalvo: cannot keep the record of answers in %s: %s; play goes on\n"), why);
   g.failed = true;
   close_file();
 }
 
-// A full disk may have room again at the next answer: one warning, and the
-// next answers try again. Any other fault drops the record for the run.
-bool cannot_write(int err) {
-  if (err != ENOSPC && err != EDQUOT) {
-    give_up(std::strerror(err));
-    return false;
-  }
+bool write_fault(int err) {
   if (!g.write_failing) warn(retry_warning(), std::strerror(err));
   g.write_failing = true;
-  close_file();
   return false;
 }
 
 // One write() a line: O_APPEND puts it whole at the end, even with another
 // program appending to the same file. A write cut short (a full disk, a
-// file size limit) leaves part of the line, and no errno: the part is cut
-// off again, and a second try either writes the line whole or says why it
-// cannot. False with the system's error number in `err`.
+// file size limit) leaves part of the line, and no errno. That part is cut
+// off again, but only while it is the file's end, so that no line another
+// program appended after it is cut: the file is locked (flock) from before
+// the write until the cut, as every KALVO that appends to it locks it, and
+// its size is checked under the lock. A program that appends without the
+// lock and lands after the torn part leaves it there, ended by a newline:
+// a damaged line, which the report counts and skips. A second try either
+// writes the line whole or says why it cannot. False with the system's
+// error number in `err`.
 bool append_whole(int fd, std::string_view text, int& err) {
+  struct Lock {
+    int fd;
+    bool held = ::flock(fd, LOCK_EX) == 0;
+    ~Lock() {
+      if (held) ::flock(fd, LOCK_UN);
+    }
+  } lock{fd};
   for (int attempt = 0; attempt < 2; ++attempt) {
+    struct stat before {};
+    const bool sized = lock.held && ::fstat(fd, &before) == 0;
     const ssize_t n = ::write(fd, text.data(), text.size());
     if (n == static_cast<ssize_t>(text.size())) return true;
     if (n < 0) {
       err = errno;
       return false;
     }
-    struct stat st {};
-    if (n > 0 && ::fstat(fd, &st) == 0 && st.st_size >= n && ::ftruncate(fd, st.st_size - n) != 0) {
-      err = errno;
-      return false;
+    struct stat after {};
+    if (n == 0) continue;
+    if (sized && ::fstat(fd, &after) == 0 && after.st_size == before.st_size + n) {
+      if (::ftruncate(fd, before.st_size) != 0) {
+        err = errno;
+        return false;
+      }
+    } else if (::write(fd, "\n", 1) != 1) {
+      break;
     }
   }
   err = ENOSPC;
   return false;
-}
-
-// A file of our own that a run killed between making it and linking it in
-// place left behind: its program is gone.
-void remove_leftovers(const std::filesystem::path& record) {
-  const std::string prefix = record.filename().string() + ".new-";
-  std::error_code ec;
-  const auto folder =
-      record.parent_path().empty() ? std::filesystem::path(".") : record.parent_path();
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string pid = name.substr(prefix.size());
-    if (pid.find_first_not_of("0123456789") != std::string::npos || pid.size() > 9) continue;
-    if (::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH)
-      std::filesystem::remove(entry.path(), ec);
-  }
-}
-
-// Links `fd` under `path`; false with the system's error number in `err`.
-bool link_in_place(int fd, const std::string& path, int& err) {
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
-  err = errno;
-  return err == EEXIST;  // another program made it first: its header is there
 }
 
 // The header, whole, on the disk; false with `err`.
@@ -147,36 +145,30 @@ bool write_header(int fd, int& err) {
   return false;
 }
 
-// A missing file appears whole, header included, or not at all: the header
-// goes into a file of our own that is then linked under the record's name.
-// The file has no name until then (O_TMPFILE), so a run killed on the way
-// leaves nothing; where the file system cannot do that, it is named
-// NAME.new-PID for the moment. False with `err`.
-bool create_with_header(const std::string& path, int& err) {
-  const auto folder = std::filesystem::path(path).parent_path();
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    const bool ok = write_header(fd, err) && link_in_place(fd, path, err);
-    ::close(fd);
-    if (ok || err != ENOENT) return ok;  // ENOENT: no /proc to link through
-  } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-    err = errno;
+// A missing file appears whole, header included, or not at all (see
+// host/new_file.h), and its folder is synced, so that its name survives a
+// power cut. Another program that made it first wins: its header is there.
+// False with `err`, and `writing` telling a write fault from the rest.
+bool create_with_header(const std::string& path, int& err, bool& writing) {
+  platform::NewFile file;
+  writing = false;
+  if (!file.open(path, 0600, err)) {
+    writing = err == ENOSPC || err == EDQUOT;
     return false;
   }
-  std::string tmp = path + ".new-" + std::to_string(::getpid());
-  fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    err = errno;
+  if (!write_header(file.fd(), err)) {
+    writing = true;
     return false;
   }
-  bool ok = write_header(fd, err);
-  ::close(fd);
-  if (ok && ::link(tmp.c_str(), path.c_str()) != 0 && errno != EEXIST) {
-    err = errno;
-    ok = false;
-  }
-  ::unlink(tmp.c_str());
-  return ok;
+  if (file.place(false, err) || err == EEXIST) return true;
+  writing = err == ENOSPC || err == EDQUOT || err == EIO;
+  return false;
+}
+
+// The header or the last newline not written: opened again at the next answer.
+bool mend_fault(int err) {
+  close_file();
+  return write_fault(err);
 }
 
 bool open_file() {
@@ -192,13 +184,17 @@ bool open_file() {
     give_up(ec.message());
     return false;
   }
-  remove_leftovers(g.path);
+  platform::remove_leftovers(g.path);
   // Without O_NONBLOCK a FIFO would wait here for a reader.
   const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
   g.fd = ::open(g.path.c_str(), flags);
   int err = 0;
   if (g.fd < 0 && errno == ENOENT) {
-    if (!create_with_header(g.path, err)) return cannot_write(err);
+    if (bool writing = false; !create_with_header(g.path, err, writing)) {
+      if (writing) return write_fault(err);
+      give_up(std::strerror(err));
+      return false;
+    }
     g.fd = ::open(g.path.c_str(), flags);
   }
   std::string why;
@@ -219,7 +215,7 @@ bool open_file() {
   g.ino = st.st_ino;
   // A file emptied by hand gets its header again; a line cut short by a
   // crash is ended, so that it does not swallow the next one.
-  if (st.st_size == 0 && !append_whole(g.fd, kHeader, err)) return cannot_write(err);
+  if (st.st_size == 0 && !append_whole(g.fd, kHeader, err)) return mend_fault(err);
   if (st.st_size > 0) {
     char last = '\n';
     int rd = ::open(g.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -227,20 +223,36 @@ bool open_file() {
       if (::pread(rd, &last, 1, st.st_size - 1) != 1) last = '\n';
       ::close(rd);
     }
-    if (last != '\n' && !append_whole(g.fd, "\n", err)) return cannot_write(err);
+    if (last != '\n' && !append_whole(g.fd, "\n", err)) return mend_fault(err);
   }
   return true;
 }
 
 // The open file deleted, or moved away and perhaps replaced: the record
-// goes on in a new file under its name, so that nothing more is lost.
+// goes on in a new file under its name, so that nothing more is lost. A
+// name that cannot be looked at (a folder made unreadable) is no sign of
+// either: the open file is written on, and one warning says why.
 void follow_the_name() {
   if (g.fd < 0) return;
   struct stat open_st {
   }, named{};
   const bool gone = ::fstat(g.fd, &open_st) == 0 && open_st.st_nlink == 0;
-  const bool moved =
-      ::stat(g.path.c_str(), &named) != 0 || named.st_dev != g.dev || named.st_ino != g.ino;
+  bool moved = false;
+  if (::stat(g.path.c_str(), &named) != 0) {
+    const int err = errno;
+    moved = err == ENOENT || err == ENOTDIR;
+    if (!moved && !gone) {
+      if (!g.name_unseen)
+        warn(_("kalvo: cannot look at the record of answers %s: %s; the answers go on into the "
+               "open file\n"),
+             std::strerror(err));
+      g.name_unseen = true;
+      return;
+    }
+  } else {
+    moved = named.st_dev != g.dev || named.st_ino != g.ino;
+  }
+  g.name_unseen = false;
   if (!gone && !moved) return;
   close_file();
   std::fprintf(stderr,
@@ -269,15 +281,18 @@ void stamp(Moment t, std::string& date, std::string& time) {
   time = time_text(tm);
 }
 
-// The child's file in `folder`. A record kept under the name earlier
-// versions gave it goes on in that file, so no child gets a second one.
+// The child's file in `folder`, named by the name as the record keeps it
+// (canonical_name()). A record kept under a name earlier versions gave it
+// (every byte but ASCII letters and digits escaped, or the name as it was
+// typed, marks and all) goes on in that file, so no child gets a second one.
 [[maybe_unused]] std::string record_file_in(const std::string& folder, const std::string& child) {
-  std::string path = folder + "/" + file_name_for(child);
-  std::string legacy = folder + "/" + legacy_file_name_for(child);
+  const std::string name = canonical_name(child);
+  const std::string path = folder + "/" + file_name_for(name);
   struct stat st {};
-  if (legacy != path && ::lstat(path.c_str(), &st) != 0 && errno == ENOENT &&
-      ::lstat(legacy.c_str(), &st) == 0)
-    return legacy;
+  if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) return path;
+  for (const std::string& earlier :
+       {file_name_for(child), legacy_file_name_for(name), legacy_file_name_for(child)})
+    if (::lstat((folder + "/" + earlier).c_str(), &st) == 0) return folder + "/" + earlier;
   return path;
 }
 
@@ -285,7 +300,7 @@ void start(Where where, const std::string& child, const std::string& path, bool 
   close_file();
   g = State{};
   g.where = where;
-  g.child = escape(child);
+  g.child = escape(canonical_name(child));
   g.path = path;
   g.program_time = program_time;
 }
@@ -359,17 +374,13 @@ void keep_line(const std::string& line) {
   if (g.where != Where::kFile) return;
   follow_the_name();
   if (!open_file()) return;
-  if (int err = 0; !append_whole(g.fd, line, err)) {
-    // The open file is kept: a full disk may have room again. Any other
-    // fault, too, is tried again at the next answer, after one warning.
-    if (!g.write_failing) warn(retry_warning(), std::strerror(err));
-    g.write_failing = true;
-    return;
-  }
+  int err = 0;
+  if (!append_whole(g.fd, line, err)) return void(write_fault(err));
+  // On the disk, so a power cut loses at most the answer being typed;
+  // virtual time has no power to lose. A fault is a write fault: the line
+  // may not be on the disk, and the next answers try again.
+  if (!g.program_time && ::fdatasync(g.fd) != 0) return void(write_fault(errno));
   g.write_failing = false;
-  // Flushed to the disk, so a power cut loses at most the answer being typed;
-  // virtual time has no power to lose.
-  if (!g.program_time) ::fdatasync(g.fd);
 }
 
 }  // namespace

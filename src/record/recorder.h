@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the record of answers: stamps each answer with the date, the time
 // and the seconds since its question was put, and appends it as one line.
-// Nothing it meets stops the program: a record that cannot be kept is
-// reported once on standard error and dropped.
+// Nothing it meets stops the program: a record that cannot be had is
+// reported once on standard error and dropped, and a fault writing it is
+// reported once and tried again at each next answer (recorder.cpp says
+// which is which).
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "record/answer_line.h"
+#include "record/file_name.h"
 #include "report/words.h"
 
 namespace report {
@@ -35,34 +36,61 @@ bool ByMenu::operator()(const std::string& a, const std::string& b) const {
   return ra != rb ? ra < rb : a < b;
 }
 
-// Each slot: 56 bits of the line's digest and, in the low byte, the file
-// (mod 255, plus 1) it first came in, so that a line that one file holds
-// twice (the same exercise answered alike twice in one second) counts twice.
-bool LineSet::seen_before(std::string_view line, unsigned file) {
+// Each slot: 56 bits of the line's digest and, in the low byte, a tag:
+// the current file's number when the line first came in it, so that a line
+// that one file holds twice (the same exercise answered alike twice in one
+// second) counts twice, and a line of an earlier file counts once. The
+// files are numbered 2 to 255 in turn; before a number comes round again
+// every tag is made 1 (an earlier file's), so that however many files are
+// read no earlier file's line is taken for the current file's.
+void LineSet::next_file() {
+  if (++file_ <= 0xFF) return;
+  for (std::uint64_t& s : slots_)
+    if (s != 0) s = (s & ~0xFFull) | 1;
+  file_ = 2;
+}
+
+bool LineSet::seen_before(std::string_view line) {
   if (4 * (used_ + 1) > 3 * slots_.size()) {
     std::vector<std::uint64_t> old(slots_.size() < 1024 ? 1024 : 2 * slots_.size());
     old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
     for (std::uint64_t s : old)
       if (s != 0)
-        for (std::size_t i = (s >> 8) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1))
+        for (std::size_t i = (s >> 8) & mask;; i = (i + 1) & mask)
           if (slots_[i] == 0) {
             slots_[i] = s;
             break;
           }
   }
-  const std::uint64_t key = digest(line) & ~0xFFull, tag = file % 255 + 1;
-  for (std::size_t i = (key >> 8) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+  const std::size_t mask = slots_.size() - 1;
+  const std::uint64_t key = digest(line) & ~0xFFull;
+  for (std::size_t i = (key >> 8) & mask;; i = (i + 1) & mask) {
     if (slots_[i] == 0) {
-      slots_[i] = key | tag;
+      slots_[i] = key | file_;
       ++used_;
       return false;
     }
-    if ((slots_[i] & ~0xFFull) == key) return (slots_[i] & 0xFF) != tag;
+    if ((slots_[i] & ~0xFFull) == key) return (slots_[i] & 0xFF) != file_;
   }
 }
 
+// A child is one however the name was typed: by the name as the record
+// keeps it. Names are few, so each is made canonical once.
+const std::string& Reader::name_of(std::string_view child) {
+  if (last_.name == nullptr || child != last_.typed_child) {
+    auto [it, added] = names_.try_emplace(std::string(child));
+    if (added) it->second = platform::record::canonical_name(it->first);
+    last_.typed_child = child;
+    last_.name = &it->second;
+  }
+  return *last_.name;
+}
+
 Reader::Reader(std::optional<std::string> child, Period period, int files)
-    : child_(child ? std::optional(platform::record::escape(*child)) : std::nullopt),
+    : child_(child
+                 ? std::optional(platform::record::escape(platform::record::canonical_name(*child)))
+                 : std::nullopt),
       period_(period),
       dedupe_(files > 1) {}
 
@@ -72,7 +100,7 @@ void Reader::begin(std::string name) {
   why_.clear();
   state_ = State::kStart;
   overlong_ = false;
-  ++file_;
+  lines_.next_file();
 }
 
 void Reader::feed(std::string_view bytes) {
@@ -131,23 +159,52 @@ void Reader::line(std::string_view text) {
   answer(text);
 }
 
+ActivityTally& Reader::activity_of(std::string_view child, std::string_view activity) {
+  if (last_.activity_tally == nullptr || child != last_.child || activity != last_.activity) {
+    last_.child_tally = &g_.children[std::string(child)];
+    last_.activity_tally = &last_.child_tally->activities[std::string(activity)];
+    last_.child = child;
+    last_.activity = activity;
+    last_.item_tally = nullptr;
+  }
+  return *last_.activity_tally;
+}
+
+ItemTally& Reader::item_of(ActivityTally& act, std::string_view item) {
+  if (last_.item_tally == nullptr || item != last_.item) {
+    last_.item_tally = &act.items[std::string(item)];
+    last_.item = item;
+    last_.day_count = nullptr;
+  }
+  return *last_.item_tally;
+}
+
+Count& Reader::day_of(ItemTally& item, long day) {
+  if (last_.day_count == nullptr || day != last_.day) {
+    last_.day_count = &item.days[day];
+    last_.day = day;
+  }
+  return *last_.day_count;
+}
+
 void Reader::answer(std::string_view text) {
-  auto a = platform::record::parse_line(text);
+  auto a = platform::record::parse_line_in_place(text);
   if (!a) {
     ++g_.damaged;
     return;
   }
-  if (dedupe_ && lines_.seen_before(text, file_)) {
+  if (dedupe_ && lines_.seen_before(text)) {
     ++g_.repeated;
     return;
   }
   // The line that marks the way out answers nothing.
   if (a->result != "left") ++g_.lines;
-  if (child_ && a->child != *child_) return;
-  long day = *day_number(a->date);  // parse_line keeps real dates only
+  const std::string& name = name_of(a->child);
+  if (child_ && name != *child_) return;
+  const long day = a->day;
   if (day > period_.last) return;
-  ChildTally& c = g_.children[a->child];
-  ActivityTally& act = c.activities[a->activity];
+  ActivityTally& act = activity_of(name, a->activity);
+  ChildTally& c = *last_.child_tally;
   c.last_day = std::max(c.last_day, day);
   act.last_day = std::max(act.last_day, day);
   const bool score = a->result == "score";
@@ -156,7 +213,7 @@ void Reader::answer(std::string_view text) {
     if (period_.before(day)) act.before.leave();
     if (!period_.holds(day)) return;
     act.period.leave();
-    act.items[a->item].days[day].leave();
+    day_of(item_of(act, a->item), day).leave();
     return;
   }
   Count one;
@@ -171,18 +228,19 @@ void Reader::answer(std::string_view text) {
   if (period_.before(day)) act.before.add(one);
   if (!period_.holds(day)) return;
   act.period.add(one);
-  ItemTally& item = act.items[a->item];
+  ItemTally& item = item_of(act, a->item);
   if (score) {
     ++item.games;
-    item.best_score = std::max(item.best_score, std::strtol(a->typed.c_str(), nullptr, 10));
+    item.best_score =
+        std::max(item.best_score, std::strtol(std::string(a->typed).c_str(), nullptr, 10));
     return;
   }
-  item.days[day].add(one);
+  day_of(item, day).add(one);
   if (one.answers() == 0) return;
   // The time of a wrong answer counts as much as a right one's: a child who
   // answers at once and wrong is as much to be seen as one who is slow.
   item.times.add(a->seconds);
-  if (one.wrong) ++item.wrong[a->exercise];
+  if (one.wrong) ++item.wrong[std::string(a->exercise)];
 }
 
 bool Reader::end() {

@@ -81,13 +81,16 @@ struct Gathered {
 // A set of line digests, 8 bytes a slot: which lines an earlier file held.
 class LineSet {
  public:
-  // Whether the line came in a file before `file`; adds it when new.
-  bool seen_before(std::string_view line, unsigned file);
+  // The lines that come next are another file's.
+  void next_file();
+  // Whether the line came in an earlier file; adds it when new.
+  bool seen_before(std::string_view line);
   std::size_t bytes() const { return slots_.size() * sizeof(std::uint64_t); }
 
  private:
   std::vector<std::uint64_t> slots_;
   std::size_t used_ = 0;
+  std::uint64_t file_ = 1;  // the tag of the current file's lines, 2 to 255
 };
 
 class Reader {
@@ -113,13 +116,35 @@ class Reader {
   void line(std::string_view text);
   void overlong();
   void answer(std::string_view text);
+  // The child's name as the record keeps it, however it was typed; the
+  // last one is kept at hand.
+  const std::string& name_of(std::string_view child);
+  // Sets last_.child_tally too.
+  ActivityTally& activity_of(std::string_view child, std::string_view activity);
+  ItemTally& item_of(ActivityTally& act, std::string_view item);
+  Count& day_of(ItemTally& item, long day);
+
+  // The tallies the last answer went to: a record comes in runs of one
+  // child's answers to one activity and level on one day, and an answer of
+  // the same run finds them without a look-up (the maps' nodes stay put).
+  struct Last {
+    std::string typed_child;  // the name as this record spells it
+    const std::string* name = nullptr;
+    std::string child, activity, item;
+    ChildTally* child_tally = nullptr;
+    ActivityTally* activity_tally = nullptr;
+    ItemTally* item_tally = nullptr;
+    long day = 0;
+    Count* day_count = nullptr;
+  };
+  Last last_;
 
   std::optional<std::string> child_;
   Period period_;
   bool dedupe_;
   Gathered g_;
   LineSet lines_;
-  unsigned file_ = 0;
+  std::map<std::string, std::string> names_;  // a child's name -> canonical_name() of it
   std::string name_, partial_, why_;
   State state_ = State::kStart;
   bool overlong_ = false;

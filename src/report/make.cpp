@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "record/answer_line.h"
+#include "record/file_name.h"
 #include "report/workbook.h"
 
 namespace report {
@@ -61,23 +62,30 @@ View Report::view() const {
   View view{g, period_, end, options_.lang};
   view.class_name = options_.class_name;
   if (auto today = day_number(options_.today)) view.made_day = *today;
+  // The list's names as the record keeps them, to meet their records.
   if (!options_.child)
     for (const std::string& name : options_.class_list)
-      view.class_list.push_back(platform::record::escape(name));
+      view.class_list.push_back(platform::record::canonical_name(platform::record::escape(name)));
   return view;
 }
 
 std::string Report::output(Format format) const {
+  std::string out;
+  write(format, [&](std::string_view piece) { out += piece; });
+  return out;
+}
+
+void Report::write(Format format, const Sink& sink) const {
   const View view = this->view();
   switch (format) {
     case Format::kText:
-      return report_text(view);
+      return sink(report_text(view));
     case Format::kCsv:
-      return report_csv(view);
+      return sink(report_csv(view));
     case Format::kHtml:
       break;
   }
-  return report_html(view);
+  report_html(view, sink);
 }
 
 bool Report::workbook(std::string& bytes, std::string& error) const {

@@ -70,8 +70,10 @@ class Report {
   const std::vector<Skipped>& skipped() const { return skipped_; }
   long records() const;
 
-  // The report, once every record is in.
+  // The report, once every record is in: whole, or to `sink` as it is made
+  // (the page a piece at a time).
   std::string output(Format format) const;
+  void write(Format format, const Sink& sink) const;
   // Its overview as an .xlsx workbook: false with `error` (in English) when
   // it cannot be made.
   bool workbook(std::string& bytes, std::string& error) const;

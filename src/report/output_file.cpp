@@ -9,9 +9,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
+#include "host/file_identity.h"
 #include "host/host_file.h"
+#include "host/new_file.h"
 #include "report/report.h"
 #include "report/words.h"
 #include "report/workbook.h"
@@ -27,8 +28,9 @@ bool is_sink_device(const std::string& path) {
 
 }  // namespace
 
-bool may_take_report(const std::string& path, std::string& error) {
-  if (is_sink_device(path)) return true;
+bool may_take_report(const std::string& given, std::string& error) {
+  if (is_sink_device(given)) return true;
+  const std::string path = platform::written_path(given);
   struct stat st {};
   if (lstat(path.c_str(), &st) != 0 && errno == ENOENT) return true;  // a new file
   platform::HostFile f(platform::open_for_reading(path, error));
@@ -36,7 +38,7 @@ bool may_take_report(const std::string& path, std::string& error) {
   char first[256];
   std::size_t n = std::fread(first, 1, sizeof first, f.get());
   if (std::ferror(f.get())) return error = std::strerror(errno), false;
-  if (n == 0 || is_report(std::string_view(first, n))) return true;
+  if (is_report(std::string_view(first, n))) return true;
   // A workbook says it is ours at its end.
   char last[128];
   std::size_t m = 0;
@@ -48,47 +50,41 @@ bool may_take_report(const std::string& path, std::string& error) {
   return false;
 }
 
-bool write_output(const std::string& given, const std::string& text, std::string& error) {
+namespace {
+
+// Each piece written to `fd` until one fails; whether all were.
+bool write_pieces(int fd, const std::function<void(const Sink&)>& make, std::string& error) {
+  bool ok = true;
+  make([&](std::string_view piece) { ok = ok && platform::write_all(fd, piece, error); });
+  return ok;
+}
+
+}  // namespace
+
+bool write_output(const std::string& given, const std::function<void(const Sink&)>& make,
+                  std::string& error) {
   if (is_sink_device(given)) {
     const int fd = open(given.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
       error = std::strerror(errno);
       return false;
     }
-    const bool ok = platform::write_all(fd, text, error);
+    const bool ok = write_pieces(fd, make, error);
     close(fd);
     return ok;
   }
   // Through a link, the file it names is replaced, not the link.
-  std::error_code ec;
-  std::string path = given;
-  if (std::filesystem::is_symlink(given, ec)) {
-    auto target = std::filesystem::canonical(given, ec);
-    if (!ec) path = target.string();
-  }
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    error = std::strerror(errno);
+  const std::string path = platform::written_path(given);
+  // Made without a name and put in place whole: a report killed on the way
+  // leaves nothing, and the report it replaces stands until then.
+  platform::NewFile file;
+  int err = 0;
+  if (!file.open(path, 0666, err) || !write_pieces(file.fd(), make, error) ||
+      !file.place(true, err)) {
+    if (error.empty()) error = std::strerror(err);
     return false;
   }
-  const mode_t mask = umask(0);
-  umask(mask);
-  bool ok = platform::write_all(fd, text, error);
-  if (ok && (fchmod(fd, 0666 & ~mask) != 0 || fsync(fd) != 0)) {
-    error = std::strerror(errno);
-    ok = false;
-  }
-  if (close(fd) != 0 && ok) {
-    error = std::strerror(errno);
-    ok = false;
-  }
-  if (ok && rename(temp.c_str(), path.c_str()) != 0) {
-    error = std::strerror(errno);
-    ok = false;
-  }
-  if (!ok) unlink(temp.c_str());
-  return ok;
+  return true;
 }
 
 }  // namespace report

@@ -5,17 +5,25 @@
 // or any other file, and never waits on a FIFO or a device.
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "report/report.h"
 
 namespace report {
 
 // Whether `path` may take the report: false with `error` (in English, as
-// the catalogue has it) when it holds something else, or is no regular file
+// the catalogue has it) when it holds something else (an empty file too:
+// it may be another program's, made to be written), or is no regular file
 // (but /dev/null and /dev/full).
 bool may_take_report(const std::string& path, std::string& error);
 
-// Writes the whole text: a regular file through a new file renamed over
-// it, so that no half-written report is ever left. False with `error`.
-bool write_output(const std::string& path, const std::string& text, std::string& error);
+// Writes what `make` hands its sink, as it is made: a regular file through
+// a new file without a name put in its place when whole, so that no
+// half-written report, and no file of the report's own, is ever left. False
+// with `error` (the first write that failed; what comes after it is not
+// written).
+bool write_output(const std::string& path, const std::function<void(const Sink&)>& make,
+                  std::string& error);
 
 }  // namespace report

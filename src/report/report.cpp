@@ -137,6 +137,21 @@ struct Class {
   }
 };
 
+// A raw control byte (NUL, ESC, DEL, …) as the record writes one, \xHH: a
+// report is read whole, and no byte in it stops or steers a reader.
+std::string visible_controls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c >= 0x20 && c != 0x7F) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    out += format("\\x%02X", c);
+  }
+  return out;
+}
+
 std::string percent_text(int percent) {
   return percent < 0 ? "\u2014" : format("%d%%", percent);
 }
@@ -357,13 +372,29 @@ std::string report_text(const View& v) {
 
 namespace {
 
-// One field: quoted when it must be; a name a spreadsheet would take for a
-// formula gets a leading apostrophe.
+// Whether a spreadsheet reads the cell as a number: digits, with a sign
+// and a fraction perhaps (the counts, shares and changes the report writes).
+bool is_number(std::string_view text) {
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
+  const auto point = text.find('.');
+  auto digits = [](std::string_view d) {
+    return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  return point == std::string_view::npos
+             ? digits(text)
+             : digits(text.substr(0, point)) && digits(text.substr(point + 1));
+}
+
+// One field: quoted when it must be. A cell that begins as a formula would
+// (=, +, -, @, a tab or a carriage return) is made text by a leading
+// apostrophe, unless the whole cell is a number; a control byte, which a
+// record never holds raw, is written as the record writes it.
 std::string csv(std::string_view text) {
-  std::string out(text);
-  if (!out.empty() && std::string_view("=+-@").find(out[0]) != std::string_view::npos &&
-      !(out.size() > 1 && out[1] >= '0' && out[1] <= '9'))
-    out.insert(out.begin(), '\'');
+  std::string out;
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos &&
+      !is_number(text))
+    out = "'";
+  out += visible_controls(text);
   if (out.find_first_of(",\"\r\n") == std::string::npos) return out;
   std::string q = "\"";
   for (char c : out) q += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -437,7 +468,7 @@ namespace {
 
 std::string html(std::string_view text) {
   std::string out;
-  for (char c : text) {
+  for (char c : visible_controls(text)) {
     switch (c) {
       case '<':
         out += "&lt;";
@@ -567,16 +598,44 @@ tr.item td { font-weight: bold; border-top: 1px solid #ccc; }
 }
 )";
 
+// The page as it is made: kept until a piece is long enough, then handed on.
+class Pieces {
+ public:
+  explicit Pieces(const Sink& sink) : sink_(sink) {}
+  Pieces(const Pieces&) = delete;
+  Pieces& operator=(const Pieces&) = delete;
+  Pieces& operator+=(std::string_view text) {
+    kept_ += text;
+    if (kept_.size() >= kPiece) flush();
+    return *this;
+  }
+  void flush() {
+    if (!kept_.empty()) sink_(kept_);
+    kept_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kPiece = 1 << 16;
+  const Sink& sink_;
+  std::string kept_;
+};
+
 }  // namespace
 
 std::string report_html(const View& v) {
+  std::string page;
+  report_html(v, [&](std::string_view piece) { page += piece; });
+  return page;
+}
+
+void report_html(const View& v, const Sink& sink) {
   Class k(v);
   const bool hebrew = v.lang == Lang::kHebrew;
-  std::string out = std::string(kHtmlMark) + "<html lang=\"" + std::string(lang_code(v.lang)) +
-                    "\" dir=\"" + (hebrew ? "rtl" : "ltr") +
-                    "\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" +
-                    html(k.t("KALVO: the class's record of answers")) + "</title>\n<style>" +
-                    std::string(kStyle) + "</style>\n</head>\n<body>\n";
+  Pieces out(sink);
+  out += std::string(kHtmlMark) + "<html lang=\"" + std::string(lang_code(v.lang)) + "\" dir=\"" +
+         (hebrew ? "rtl" : "ltr") + "\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" +
+         html(k.t("KALVO: the class's record of answers")) + "</title>\n<style>" +
+         std::string(kStyle) + "</style>\n</head>\n<body>\n";
   out += "<section class=\"overview-part\">\n<h1>" +
          html(k.t("KALVO: the class's record of answers")) + "</h1>\n<p>" +
          k.period_line(html, date_html) + "</p>\n";
@@ -680,7 +739,8 @@ std::string report_html(const View& v) {
     }
     out += "</section>\n";
   }
-  return out + "<p class=\"note\">" + html(k.summary()) + "</p>\n</body>\n</html>\n";
+  out += "<p class=\"note\">" + html(k.summary()) + "</p>\n</body>\n</html>\n";
+  out.flush();
 }
 
 }  // namespace report

@@ -9,6 +9,7 @@
 // self-contained HTML page, or the overview as CSV; in one language.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,9 @@ struct View {
   long made_day = -1;           // the day the report is made; -1: not known
 };
 
+// Where a report goes as it is made, a piece at a time.
+using Sink = std::function<void(std::string_view piece)>;
+
 // The overview as a table: the column names first, then a row a child.
 // Names, notes and exercises are text, never a formula; numbers and dates are
 // what they say, for a spreadsheet to sort.
@@ -61,6 +65,9 @@ Table overview_table(const View& view);
 std::string csv_mark(Lang lang);
 
 std::string report_text(const View& view);
+// The page is handed to `sink` as it is made, in pieces of some tens of
+// kilobytes, so that it is never held whole; or returned whole.
+void report_html(const View& view, const Sink& sink);
 std::string report_html(const View& view);
 std::string report_csv(const View& view);
 

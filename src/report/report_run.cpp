@@ -171,14 +171,24 @@ int run_report(Command o) {
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   for (const auto& [option, out] : outputs) {
-    std::string text, no;
-    if (std::string(option) != "--xlsx")
-      text = report.output(std::string(option) == "--html" ? Format::kHtml : Format::kCsv);
-    else if (!report.workbook(text, no)) {
-      std::fprintf(stderr, _("kalvo: cannot write %s: %s\n"), printable(out).c_str(), no.c_str());
-      return 1;
+    std::string no;
+    bool written = false;
+    if (std::string(option) == "--xlsx") {
+      // A workbook is made whole (libxlsxwriter writes its archive at the end).
+      std::string bytes;
+      if (!report.workbook(bytes, no)) {
+        std::fprintf(stderr, _("kalvo: cannot write %s: %s\n"), printable(out).c_str(), no.c_str());
+        return 1;
+      }
+      written = write_output(
+          out, [&](const Sink& sink) { sink(bytes); }, no);
+    } else {
+      const Format format = std::string(option) == "--html" ? Format::kHtml : Format::kCsv;
+      // Written as it is made: the page is never held whole.
+      written = write_output(
+          out, [&](const Sink& sink) { report.write(format, sink); }, no);
     }
-    if (!write_output(out, text, no)) {
+    if (!written) {
       std::fprintf(stderr, _("kalvo: cannot write %s: %s\n"), printable(out).c_str(), no.c_str());
       return 1;
     }

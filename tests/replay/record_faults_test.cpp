@@ -123,6 +123,36 @@ TEST_F(RecordUnderFaults, DeletedOrMovedFileGoesOnInANewOne) {
   }
 }
 
+// The record's folder made unreadable while the child plays: the open
+// record is written on, and the one warning names the fault as it is. Root
+// reads any folder, so as root the program runs as nobody.
+TEST_F(RecordUnderFaults, UnreadableFolderIsNamedAndTheOpenRecordWrittenOn) {
+  ASSERT_NE(x_, nullptr) << start_error_;
+  const std::string state = replay::make_temp_dir();
+  replay::RunOptions o = window(state);
+  if (geteuid() == 0) {
+    o.prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    ASSERT_EQ(chown(state.c_str(), 65534, 65534), 0);
+  }
+  const std::string folder = state + "/kalvo", file = folder + "/dana.tsv";
+  replay::Started s = replay::start_kalvo(o);
+  ASSERT_GE(s.pid, 0);
+  const bool first = wait_for([&] { return read_record(file).answers == 1; }, 20000);
+  if (first) chmod(folder.c_str(), 0);
+  replay::Run run = replay::finish_kalvo(std::move(s));
+  chmod(folder.c_str(), 0700);
+  ASSERT_TRUE(first) << run.err;
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const RecordText now = read_record(file);
+  EXPECT_TRUE(now.header);
+  EXPECT_EQ(now.answers, 3);
+  EXPECT_EQ(now.torn, 0);
+  EXPECT_EQ(warnings(run.err), 1) << run.err;
+  EXPECT_NE(run.err.find("Permission denied; the answers go on into the open file"),
+            std::string::npos)
+      << run.err;
+}
+
 // A disk that fills up: the warning names it, the line cut short is taken
 // back, and once there is room again the next answer is kept.
 TEST_F(RecordUnderFaults, FullDiskLeavesNoTornLineAndTheNextAnswersTryAgain) {

@@ -187,6 +187,27 @@ TEST(Record, NamesAndTypedTextCannotBreakTheLinesOrLeaveTheFolder) {
   EXPECT_EQ(platform::record::file_name_for("../a\tb/c\n"), "%2E.%2Fa%09b%2Fc%0A.tsv");
 }
 
+// Names drawn alike are one child's, however typed: a direction mark or a
+// joiner is no part of it, and its points are kept in one order.
+TEST(Record, NamesDrawnAlikeAreRecordedAsOne) {
+  std::string dir = replay::make_temp_dir();
+  for (const char* name :
+       {"\u05D3\u05E0\u05D4\u200F", "\u05D3\u200D\u05E0\u05D4", "\uFB33\u05B8\u05E0\u05B8\u05D4"}) {
+    replay::RunOptions o;
+    o.keys = "2 1 6 <wait 2000> <Enter> <Esc> <Esc> <Esc> <Esc>";
+    o.args = {"--record", dir + "/r.tsv", "--child", name};
+    ASSERT_EQ(replay::run_kalvo(o).exit_code, 0) << name;
+  }
+  std::istringstream in(answers_of(replay::read_file(dir + "/r.tsv")));
+  std::string children;
+  // Each empty answer, then Escape at the prompt: each run's way out too.
+  for (std::string line; std::getline(in, line);)
+    if (auto a = platform::record::parse_line(line); a->result != "left")
+      children += a->child + "\n";
+  EXPECT_EQ(children,
+            "\u05D3\u05E0\u05D4\n\u05D3\u05E0\u05D4\n\u05D3\u05B8\u05BC\u05E0\u05B8\u05D4\n");
+}
+
 struct Unwritable {
   const char* name;
   std::string (*state_home)(const std::string& dir);  // XDG_STATE_HOME in `dir`

@@ -6,8 +6,13 @@
 // the spreadsheet, and outputs that never replace what they should not.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -185,6 +190,89 @@ TEST(Report, OutputsNeverReplaceWhatIsNoReport) {
   }
   EXPECT_FALSE(std::filesystem::exists(dir + "/class-report"));
   EXPECT_EQ(report({"--html", "/dev/null", "--csv", "/dev/null", dir + "/Yoav.tsv"}).exit_code, 0);
+}
+
+// The files of a folder, by name.
+std::string listing(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (const auto& n : names) out += n + " ";
+  return out;
+}
+
+// A report killed while it writes its page (here by the file size limit,
+// at its first few kilobytes) leaves nothing of its own: no new file, the
+// report it was to replace as it was. A file such a report left where the
+// file system cannot make a file without a name is removed at the next.
+TEST(Report, AReportKilledWhileWritingLeavesNothing) {
+  std::string dir = replay::make_temp_dir();
+  std::filesystem::copy_file(kFixtures + "class-a.tsv", dir + "/a.tsv");
+  for (bool before : {false, true}) {
+    if (before) {
+      ASSERT_EQ(report({"--html", dir + "/y.html", dir + "/a.tsv"}).exit_code, 0);
+    }
+    const std::string page = before ? replay::read_file(dir + "/y.html") : "";
+    const std::string files = listing(dir);
+    const std::string cmd = "ulimit -c 0; ulimit -f 4; exec " + std::string(KALVO_BINARY) +
+                            " --report --lang he --html " + dir + "/y.html " + dir + "/a.tsv " +
+                            dir + "/a.tsv 2>/dev/null";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    EXPECT_EQ(listing(dir), files);
+    EXPECT_EQ(replay::read_file(dir + "/y.html"), page);
+  }
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string left = dir + "/y.html.new-" + std::to_string(gone);
+  const std::string running = dir + "/y.html.new-" + std::to_string(getpid());
+  std::ofstream(left) << "<!DOCTYPE html>";
+  std::ofstream(running) << "<!DOCTYPE html>";
+  EXPECT_EQ(report({"--html", dir + "/y.html", dir + "/a.tsv"}).exit_code, 0);
+  EXPECT_FALSE(std::filesystem::exists(left));
+  EXPECT_TRUE(std::filesystem::exists(running));
+}
+
+// Two outputs that reach one file are refused however they are spelt (a
+// folder and back, a link to a file not yet made), and an empty file is no
+// report to replace.
+TEST(Report, OutputsThatReachOneFileAreRefused) {
+  std::string dir = replay::make_temp_dir();
+  std::filesystem::copy_file(kFixtures + "class-a.tsv", dir + "/a.tsv");
+  std::filesystem::create_directory(dir + "/sub");
+  std::filesystem::create_symlink("missing.html", dir + "/link.html");
+  struct Case {
+    std::string html, csv;
+  };
+  for (const Case& c : {Case{dir + "/sub/../y.html", dir + "//y.html"},
+                        Case{dir + "/link.html", dir + "/missing.html"}}) {
+    replay::Run run = report({"--html", c.html, "--csv", c.csv, dir + "/a.tsv"});
+    EXPECT_EQ(run.exit_code, 2) << c.html << " " << c.csv;
+    EXPECT_NE(run.err.find("name one file"), std::string::npos) << run.err;
+    EXPECT_EQ(listing(dir), "a.tsv link.html sub ");
+  }
+  std::ofstream(dir + "/empty.html");
+  replay::Run run = report({"--html", dir + "/empty.html", dir + "/a.tsv"});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(replay::read_file(dir + "/empty.html"), "");
+  // Through a link to a file not there yet, the file is made, the link kept.
+  EXPECT_EQ(report({"--html", dir + "/link.html", dir + "/a.tsv"}).exit_code, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir + "/link.html"));
+  EXPECT_NE(replay::read_file(dir + "/missing.html").find("dana"), std::string::npos);
+}
+
+// A page written as it is made still fails whole: said, with exit code 1.
+TEST(Report, OutputsThatCannotBeWrittenSaySo) {
+  for (const char* option : {"--html", "--csv"}) {
+    replay::Run run = report({option, "/dev/full", kFixtures + "class-b.tsv"});
+    EXPECT_EQ(run.exit_code, 1) << option;
+    EXPECT_NE(run.err.find("kalvo: cannot write /dev/full: No space left on device"),
+              std::string::npos)
+        << run.err;
+  }
 }
 
 TEST(Report, InputsThatAreNoRecordAreSkippedUnlessNothingIsLeft) {
@@ -416,17 +504,25 @@ namespace {
 // text, isolated.
 TEST(Report, OverridesInARecordAreEscapedOnTheTerminal) {
   std::string dir = replay::make_temp_dir();
+  // The third line, with a raw Escape, is none the recorder writes; an
+  // override is no part of a name.
   std::ofstream(dir + "/odd.tsv") << "# kalvo answers, format 1\n"
                                      "2026-12-20\t10:00:00\t\u202Eanad\taddition-practice\tup-to-"
+                                     "9\t1+1=\t2\t3\twrong\t1.0\n"
+                                     "2026-12-20\t10:00:00\tno\u2028a\taddition-practice\tup-to-"
+                                     "9\t1+1=\t2\t3\twrong\t1.0\n"
+                                     "2026-12-20\t10:00:00\tdana\taddition-practice\tup-to-"
                                      "9\t1+1=\x1b[31m\t2\t3\twrong\t1.0\n";
   replay::Run run = report({"--lang", "en", dir + "/odd.tsv"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_NE(run.out.find("\\u202Eanad"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("1+1=\\x1B[31m (1)"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\nanad\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("202E"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("no\\u2028a"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("2 answers; 1 damaged line skipped"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
   replay::Run page = report({"--lang", "en", "--html", dir + "/odd.html", dir + "/odd.tsv"});
   EXPECT_EQ(page.exit_code, 0) << page.err;
-  EXPECT_NE(replay::read_file(dir + "/odd.html").find("<bdi>\u202Eanad</bdi>"), std::string::npos);
+  EXPECT_NE(replay::read_file(dir + "/odd.html").find("<bdi>anad</bdi>"), std::string::npos);
 }
 
 // The program's own messages in the locale's language, from its catalogue.

@@ -73,7 +73,9 @@ Started start_kalvo(const RunOptions& options) {
     std::ofstream keys(run.dir + "/keys.txt", std::ios::binary);
     keys << options.keys;
   }
-  std::vector<std::string> args = {KALVO_BINARY};
+  std::vector<std::string> args = options.prefix;
+  if (!options.prefix.empty()) chmod(run.dir.c_str(), 0777);
+  args.push_back(KALVO_BINARY);
   // The report runs no program: it takes none of a run's options.
   const bool report =
       std::find(options.args.begin(), options.args.end(), "--report") != options.args.end();

@@ -33,7 +33,10 @@ struct RunOptions {
   std::string data_dir;  // default: the committed data files
   std::string wav;       // file name inside dir, empty: none
   bool window = false;   // in a window, in real time
-  int stop_signal = 0;   // sent this long after the start:
+  // A program that runs kalvo, with its arguments (e.g. setpriv, to run it
+  // as another user); the run's folder is then open to everyone.
+  std::vector<std::string> prefix;
+  int stop_signal = 0;  // sent this long after the start:
   int stop_after_ms = 0;
   // Wall-clock time after which the run counts as hung and is killed.
   int timeout_ms = 120000;

@@ -145,4 +145,75 @@ TEST(AnswerLine, LinesAreReadBackOrRefusedWhole) {
   for (const char* r : refused) EXPECT_FALSE(parse_line(r)) << r;
 }
 
+// hostile.tsv: lines the recorder never writes, dated 2026-12-02 (a raw NUL,
+// ESC, DEL, CR or other control byte in a field; seconds written " 5", "+5",
+// "-0", ".5", "4.", "1e2", "0x10", "1e-400", "86400", in other digits or with
+// a comma; lines cut short anywhere, one field too many), between the lines
+// it may write, dated 2026-12-01 (escaped controls, bytes that are not
+// UTF-8, a day's seconds, a score). The page's module reads the same file
+// (tests/web/hostile_test.js).
+TEST(AnswerLine, OnlyLinesAsTheRecorderWritesThemAreRead) {
+  std::ifstream in(std::string(KALVO_TEST_FIXTURES) + "/record/hostile.tsv", std::ios::binary);
+  std::string line;
+  int good = 0, damaged = 0;
+  for (int n = 0; std::getline(in, line); ++n) {
+    if (n < 2) continue;  // the header
+    if (line.ends_with('\r')) line.pop_back();
+    const bool written = line.starts_with("2026-12-01");
+    EXPECT_EQ(parse_line(line).has_value(), written) << n + 1 << ": " << line;
+    ++(written ? good : damaged);
+  }
+  EXPECT_EQ(good, 10);
+  EXPECT_EQ(damaged, 37);
+}
+
+// What the recorder writes it reads back: a question left for over a day
+// is written as a day, and no time is written below 0.
+TEST(AnswerLine, SecondsAreWrittenAsTheyAreRead) {
+  for (double s : {0.0, 0.04, 4.05, 59.95, 86399.96, 86400.0, 90000.0, -0.01, -3.0}) {
+    Answer a{"2026-12-20", "16:02:11", "dana", "addition-practice", "up-to-9", "4+4=", "8",
+             "8",          "right",    s};
+    std::string line = format_line(a);
+    EXPECT_TRUE(parse_line(line.substr(0, line.size() - 1))) << line;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Names drawn alike are one child: a dagesh typed before its vowel or
+// after it, or as one character with its letter; a direction mark or a
+// joiner in a name, or around it. A name already so stays as it is, and so
+// keeps its file.
+TEST(ChildName, NamesDrawnAlikeAreOne) {
+  const std::string dana = "\u05D3\u05B8\u05BC\u05E0\u05B8\u05D4";  // NFC: qamats, then dagesh
+  const std::string plain = "\u05D3\u05E0\u05D4";
+  struct Case {
+    std::string typed, kept;
+  };
+  const Case cases[] = {
+      {dana, dana},
+      {"\u05D3\u05BC\u05B8\u05E0\u05B8\u05D4", dana},  // dagesh, then qamats
+      {"\uFB33\u05B8\u05E0\u05B8\u05D4", dana},        // dalet with dagesh
+      {plain, plain},
+      {plain + "\u200F", plain},                        // RLM
+      {"\u05D3\u200D\u05E0\u05D4", plain},              // ZWJ
+      {"\u200E\u05D3\u200C\u05E0\u05D4\u2069", plain},  // LRM, ZWNJ, PDI
+      {"\uFEFFDana\u00AD", "Dana"},                     // BOM, soft hyphen
+      {"Dana Cohen", "Dana Cohen"},
+      {"Ame\u0301lie", "Am\u00E9lie"},
+      {"\xFF\xFE", "\xFF\xFE"},  // no UTF-8: as it is
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(canonical_name(c.typed), c.kept) << c.typed;
+    if (c.typed == c.kept) {
+      EXPECT_EQ(file_name_for(canonical_name(c.typed)), file_name_for(c.typed));
+    }
+  }
+  std::string why;
+  EXPECT_FALSE(valid_child_name("\u200F\u200E", why));  // nothing left of it
+  EXPECT_EQ(why, "a child's name cannot be empty");
+}
+
 }  // namespace

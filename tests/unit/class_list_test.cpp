@@ -41,6 +41,23 @@ TEST(ClassList, NamesAsATeacherWritesThem) {
             "the class list " + path + ", line 5: דנה is on the list already; it is shown once");
 }
 
+// Names drawn alike are one child, shown once in the form the record keeps:
+// a direction mark or a joiner is no part of a name, nor the order its
+// points were typed in (the page's module reads lists by this code too:
+// tests/web/record_rules_test.js).
+TEST(ClassList, NamesDrawnAlikeAreOne) {
+  std::string path =
+      file_with(temp_dir(), "class.txt",
+                "\u05D3\u05E0\u05D4\n\u05D3\u05E0\u05D4\u200F\n\u05D3\u200D\u05E0\u05D4\n"
+                "\u05D3\u05BC\u05B8\u05E0\u05B8\u05D4\n\uFB33\u05B8\u05E0\u05B8\u05D4\n");
+  std::vector<std::string> names, notes;
+  std::string error;
+  ASSERT_TRUE(platform::read_class_list(path, names, notes, error)) << error;
+  EXPECT_EQ(names, (std::vector<std::string>{"\u05D3\u05E0\u05D4",
+                                             "\u05D3\u05B8\u05BC\u05E0\u05B8\u05D4"}));
+  EXPECT_EQ(notes.size(), 3u);
+}
+
 TEST(ClassList, FilesThatAreNoListAreRefusedWithTheReason) {
   const std::string dir = temp_dir();
   struct Case {

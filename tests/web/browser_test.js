@@ -198,10 +198,11 @@ async function main() {
     if (count('SOUND 404') !== 2) fail(`${count('SOUND 404')} corrections`);
     if (!lines.includes('EXIT 0')) fail('the trace does not end with EXIT 0');
 
-    const { files, served, gzipped } = siteSize(siteDir);
+    const { files, served, gzipped, fastGzipped, copies } = siteSize(siteDir);
     console.log(`page load to the sound question: ${loadMs} ms`);
     console.log(`files served: ${files.join(', ')}: ${(served / 1024).toFixed(0)} KiB ` +
-                `(${(gzipped / 1024).toFixed(0)} KiB gzipped)`);
+                `(${(gzipped / 1024).toFixed(0)} KiB gzipped at its best, ${(fastGzipped / 1024).toFixed(0)} KiB ` +
+                `at level 1; ${(copies / 1024).toFixed(0)} KiB as the compressed copies beside them)`);
     console.log(`audio: ${frames} frames a callback (${tuneFrames} with the tune) at ${rate} Hz ` +
                 `(${(1000 * frames / rate).toFixed(1)} ms), ` +
                 `base latency ${(1000 * base).toFixed(1)} ms, output latency ${(1000 * (output || 0)).toFixed(1)} ms`);

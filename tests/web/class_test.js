@@ -11,7 +11,8 @@
 // gathered twice counts once. The server's class.txt gives the list too.
 // Records of the earlier page move over from localStorage; storage filled to
 // its quota gives a notice while play goes on, later answers are kept once
-// there is room again, and a reload keeps every answer made before.
+// there is room again, a reload keeps every answer made before, those that
+// waited too, and a page whose answers wait nowhere asks before it closes.
 //   node class_test.js SITE_DIR GOLDEN_DIR OUT_DIR
 // Prints the figures (time to the choice of 30 names, the corner's layout).
 const { chromium } = require('playwright-core');
@@ -360,8 +361,9 @@ async function cornerLayout(page, tag) {
 }
 
 // Storage filled to its quota: the notice, play going on, a reload that
-// keeps every answer made before, and the waiting answers kept once there is
-// room again.
+// keeps every answer made before (those that waited too, in localStorage),
+// a page that asks before it closes once localStorage is full as well, and
+// the waiting answers written once there is room again, each once.
 async function fullStorage(browser, origin) {
   const tag = 'full storage';
   const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, locale: 'en-US' });
@@ -401,18 +403,45 @@ async function fullStorage(browser, origin) {
   if (await page.locator('#corner-notice').isHidden()) fail(`${tag}: the corner does not say answers are not kept`);
   await closeCorner(page);
 
+  // The two answers that waited are kept through a reload, in localStorage.
+  const keptLines = () => page.evaluate(async () =>
+    (await (await import('./store.js')).records()).reduce((n, r) => n + r.lines.split('\n').length - 1, 0));
   await page.reload();
   await expectScreen(page, 'sound_choice', { tag });
-  same(`${tag}: the answers after a reload`, await written(), 1);
-  if (await notice()) fail(`${tag}: a notice before any answer failed`);
+  same(`${tag}: the answers written after a reload`, await written(), 1);
+  same(`${tag}: the answers kept after a reload`, await keptLines(), 3);
   await answerOne(page, tag, true);
   await noticeShows('no notice after the reload');
-  // Room again: the next answer takes the waiting one with it.
+  // localStorage full as well: closing the page asks first.
+  await page.evaluate(() => {
+    for (let size = 1 << 20, n = 0; size >= 16; size >>= 1)
+      try {
+        for (;;) localStorage.setItem(`filler.${n++}`, 'x'.repeat(size));
+      } catch (e) {
+        // full at this size: a smaller piece may still fit
+      }
+  });
+  await answerNext(page, tag, true);
+  let asked = false;
+  page.once('dialog', (d) => {
+    asked = d.type() === 'beforeunload';
+    d.dismiss();
+  });
+  await page.close({ runBeforeUnload: true });
+  await sleep(1000);
+  if (!asked || page.isClosed()) fail(`${tag}: a page closed while answers wait nowhere did not ask first`);
+  // Room again: the next answer takes every waiting one with it, each once.
+  await page.evaluate(() => {
+    for (const key of Object.keys(localStorage)) if (key.startsWith('filler.')) localStorage.removeItem(key);
+  });
   await quota();
   await answerNext(page, tag, true);
   await page.waitForFunction(() => document.getElementById('record-notice').hidden, null, { timeout: 15000 })
     .catch(() => fail(`${tag}: the notice stays once storage works again`));
-  same(`${tag}: the answers written once there is room`, await written(), 3);
+  same(`${tag}: the answers written once there is room`, await written(), 6);
+  same(`${tag}: the answers kept once there is room`, await keptLines(), 6);
+  same(`${tag}: the answers left in localStorage`,
+       await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('kalvo.waiting.')).length), 0);
   await context.close();
 }
 

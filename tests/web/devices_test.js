@@ -21,7 +21,7 @@ const fs = require('fs');
 const path = require('path');
 const os = require('os');
 const { fail, sleep, serve, canvas, screens, relationBlocks, waitForBlocks, trace, traceKeys, codes,
-        cpuOver, finish } = require('./kit');
+        cpuOver, recompress, finish } = require('./kit');
 
 const [siteDir, goldenDir, outDir] = process.argv.slice(2);
 const expectScreen = screens(goldenDir, outDir);
@@ -287,7 +287,11 @@ function anotherBuild(dir, mark, half = false) {
   const sw = fs.readFileSync(path.join(siteDir, 'sw.js'), 'utf8')
     .replace(sha(words), sha(changed)).replace(/kalvo-[0-9a-f]{16}/, cache);
   fs.writeFileSync(path.join(dir, 'sw.js'), sw);
-  if (!half) fs.writeFileSync(path.join(dir, 'words.js'), changed);
+  recompress(path.join(dir, 'sw.js'));
+  if (!half) {
+    fs.writeFileSync(path.join(dir, 'words.js'), changed);
+    recompress(path.join(dir, 'words.js'));
+  }
   return cache;
 }
 

@@ -24,7 +24,8 @@ function fail(message) {
 const { sleep } = pageKit;
 
 // Serves the site's files from 127.0.0.1, which browsers count as a secure
-// context, as service workers need. It counts what it sends; while
+// context, as service workers need, each as its compressed copy where the
+// site has one. It counts the bytes it sends; while
 // `offline` is set it drops every connection, as a network that is gone;
 // `root` may change to another build's folder, and `files` ({ name: text })
 // adds files beside the site's (a class list).
@@ -48,36 +49,58 @@ async function serve(dir) {
       res.end();
       return;
     }
-    // As a static server does: a file unchanged since the browser's copy is
-    // not sent again.
-    const st = fs.statSync(file);
-    const tag = `"${st.size}-${st.mtimeMs}"`;
+    // As a static server does: the compressed copy beside the file to a
+    // browser that takes it (nginx's brotli_static and gzip_static), and a
+    // file unchanged since the browser's copy is not sent again.
+    const accepts = req.headers['accept-encoding'] || '';
+    const copy = [['br', '.br'], ['gzip', '.gz']]
+      .find(([coding, ext]) => new RegExp(`\\b${coding}\\b`).test(accepts) && fs.existsSync(file + ext));
+    const sent = copy ? file + copy[1] : file;
+    const st = fs.statSync(sent);
+    const tag = `"${st.size}-${st.mtimeMs}${copy ? '-' + copy[0] : ''}"`;
+    const headers = { 'Content-Type': kTypes[path.extname(name)], ETag: tag, Vary: 'Accept-Encoding' };
+    if (copy) headers['Content-Encoding'] = copy[0];
     ++stats.requests;
     if (req.headers['if-none-match'] === tag) {
       ++stats.notModified;
-      res.writeHead(304, { ETag: tag });
+      res.writeHead(304, { ETag: tag, Vary: 'Accept-Encoding' });
       res.end();
       return;
     }
-    const data = fs.readFileSync(file);
+    const data = fs.readFileSync(sent);
     stats.bytes += data.length;
-    res.writeHead(200, { 'Content-Type': kTypes[path.extname(name)], 'Content-Length': data.length, ETag: tag });
+    res.writeHead(200, { ...headers, 'Content-Length': data.length });
     res.end(data);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return { server, stats, origin: `http://127.0.0.1:${server.address().port}` };
 }
 
-// The size of the site, as served and as a server would compress it.
+// The size of the site: its files, as a server compresses them as it sends
+// them (gzip at its best, and at level 1, nginx's gzip_comp_level unless
+// set), and as sent from the compressed copies beside them (the Brotli copy
+// where there is one, else the gzip one, else the file).
 function siteSize(dir) {
-  let served = 0, gzipped = 0;
+  let served = 0, gzipped = 0, fastGzipped = 0, copies = 0;
   const files = fs.readdirSync(dir).filter((f) => kTypes[path.extname(f)]);
   for (const f of files) {
-    const data = fs.readFileSync(path.join(dir, f));
+    const file = path.join(dir, f);
+    const data = fs.readFileSync(file);
     served += data.length;
     gzipped += zlib.gzipSync(data, { level: 9 }).length;
+    fastGzipped += zlib.gzipSync(data, { level: 1 }).length;
+    const copy = [file + '.br', file + '.gz', file].find((c) => fs.existsSync(c));
+    copies += fs.statSync(copy).size;
   }
-  return { files, served, gzipped };
+  return { files, served, gzipped, fastGzipped, copies };
+}
+
+// Makes the compressed copies that the site keeps beside `file` again, from
+// the file as it is now (a build's file changed by a test).
+function recompress(file) {
+  const data = fs.readFileSync(file);
+  if (fs.existsSync(file + '.gz')) fs.writeFileSync(file + '.gz', zlib.gzipSync(data, { level: 9 }));
+  if (fs.existsSync(file + '.br')) fs.writeFileSync(file + '.br', zlib.brotliCompressSync(data));
 }
 
 // The canvas as 0xRRGGBB values; none while the program has yet to open
@@ -206,5 +229,5 @@ function finish(name) {
 
 const { listen, peakOver } = pageKit;
 
-module.exports = { listen, peakOver, failures, fail, sleep, serve, siteSize, canvas, screens, tiles, additionBlocks,
+module.exports = { listen, peakOver, failures, fail, sleep, serve, siteSize, recompress, canvas, screens, tiles, additionBlocks,
                    relationBlocks, waitForBlocks, trace, traceKeys, codes, cpuOver, openCorner, download, finish };

@@ -81,6 +81,13 @@ async function main() {
     ['a control character', 'Dana\nYo\u0085ssi\n', [], 'control_character', 2],
     ['longer than 1 MiB', 'a'.repeat(2 << 20), [], 'too_long', 0],
     ['no name', '\n \n', [], '', 0],
+    [
+      'with names drawn alike',
+      '\u05D3\u05E0\u05D4\n\u05D3\u05E0\u05D4\u200F\n\u05D3\u200D\u05E0\u05D4\n\u05D3\u05BC\u05B8\u05E0\u05B8\u05D4\n\uFB33\u05B8\u05E0\u05B8\u05D4\n',
+      ['\u05D3\u05E0\u05D4', '\u05D3\u05B8\u05BC\u05E0\u05B8\u05D4'],
+      '',
+      0,
+    ],
   ];
   for (const [tag, text, names, fault, line] of lists)
     same(`the class list ${tag}`, await page.readClassList(typeof text === 'string' ? text : new Uint8Array(text)), {

@@ -244,14 +244,21 @@ class SdlAudioSink final : public AudioSink, public TimedDevice {
     const bool behind =
         drift < -kMaxDrift && (catching_up || mixer_.silent() || drift < -kMaxSoundingDrift);
     if (resuming || drift > kMaxDrift || behind) mixer_.set_origin(mixer_.origin() - drift);
-    // A sound after silence is heard whole. Its first samples may already be
-    // rendered: after a rest the timeline starts at the sound that woke it,
-    // with no time to spare, so a program thread that wakes late from the
-    // silence between two beeps hands the next one over after its start.
-    // The timeline then moves back to it: the silence before it grows by
-    // that much instead of the sound losing its start.
-    if (!sounding && first_sound < mixer_.time_of_next_sample())
-      mixer_.set_origin(mixer_.origin() - (mixer_.time_of_next_sample() - first_sound));
+    // In silence the timeline keeps a device buffer's time to spare, and a
+    // sound after silence is heard whole. A device may take its buffers a
+    // little faster than the clock (SDL's disk driver sleeps 23 ms for a
+    // 23.2 ms buffer), eating into that time, and a program thread that
+    // wakes late from the silence between two beeps hands the next one over
+    // late: with no time to spare its first samples would already be
+    // rendered, and the program's next event after a sleep would come late
+    // too. So in silence the timeline moves back to the clock's time less a
+    // buffer, or further, to a late sound's own time: the silence before the
+    // sound grows by that much instead of the sound losing its start.
+    if (!sounding) {
+      const Micros latest = std::min(target, first_sound);
+      if (latest < mixer_.time_of_next_sample())
+        mixer_.set_origin(mixer_.origin() - (mixer_.time_of_next_sample() - latest));
+    }
     mixer_.render(out, frames);
     const bool silent = mixer_.silent();
     bool became_quiet = false;
