@@ -5,7 +5,8 @@
 # As root it installs what is missing with apt-get; otherwise it prints the
 # one apt-get line to run and stops.
 #   scripts/deps.sh          what building and running needs
-#   scripts/deps.sh --tests  also what the tests and benchmarks need
+#   scripts/deps.sh --tests  also what the tests and benchmarks need (the
+#                            share's tests run Apache httpd and rclone)
 #   scripts/deps.sh --fuzz   also what the fuzz targets need
 #   scripts/deps.sh --package  also what the Debian package needs (scripts/package.sh)
 #   scripts/deps.sh --release  also what checking a release needs: lintian,
@@ -21,14 +22,14 @@
 {
 set -eu
 
-packages="g++ cmake ninja-build pkg-config gettext libsdl2-dev libx11-dev libadplug-dev libpng-dev libutf8proc-dev libxlsxwriter-dev libfribidi-dev unifont"
+packages="g++ cmake ninja-build pkg-config gettext libsdl2-dev libx11-dev libadplug-dev libpng-dev libutf8proc-dev libcurl4-openssl-dev libxlsxwriter-dev libfribidi-dev unifont"
 case "${1:-}" in
-  --tests) packages="$packages libgtest-dev googletest libbenchmark-dev clang libx11-dev xvfb faketime stress-ng mawk" ;;
+  --tests) packages="$packages libgtest-dev googletest libbenchmark-dev clang libx11-dev xvfb faketime stress-ng mawk apache2 apache2-utils rclone python3" ;;
   --fuzz) packages="$packages clang" ;;
   --package) packages="$packages dpkg-dev" ;;
   --release) packages="$packages dpkg-dev lintian reuse git clang-format" ;;
   --web) packages="cmake ninja-build pkg-config emscripten dpkg-dev git brotli" ;;
-  --web-test) packages="$packages emscripten dpkg-dev git brotli chromium npm cmark-gfm" ;;
+  --web-test) packages="$packages emscripten dpkg-dev git brotli chromium npm cmark-gfm apache2 apache2-utils python3" ;;
   --lint) packages="npm" ;;
 esac
 

@@ -8,7 +8,9 @@
 #                          desktop, on touch devices of many sizes, and as a
 #                          class shares its devices, read the guides and the
 #                          Hebrew messages as the browser lays them out, and
-#                          make the guide's pictures of the page again
+#                          make the guide's pictures of the page again, and
+#                          send a class's answers to a WebDAV server on the
+#                          loopback
 # The libraries it links (SDL, libpng, zlib, AdPlug's OPL emulator,
 # utf8proc and libxlsxwriter) are built once from their Debian source
 # packages into a cache outside this tree:
@@ -277,6 +279,9 @@ if $test_too; then
   # itself makes.
   NODE_PATH="$npm_dir/node_modules" node tests/web/guide_page_test.js build-web/site build-web/native/kalvo \
     build-web/guide-page
+  # The share: the page, the desktop and the teacher's report on one Apache httpd.
+  NODE_PATH="$npm_dir/node_modules" node tests/web/share_test.js build-web/site build-web/native/kalvo \
+    tests/golden build-web/share-test
 fi
 exit 0
 }

@@ -29,6 +29,7 @@ function open() {
   $('record-switch').checked = recording();
   showClass();
   showGathered();
+  window.dispatchEvent(new Event('kalvo-corner-open'));
   showReport();
   $('corner-close').focus();
 }

@@ -10,7 +10,7 @@
 // this device's records as one class. The whole class's export is named
 // after the device and its moment (device.js).
 import { setGatherNotes, showReport } from './corner_report.js';
-import { deviceName, exportName, setDeviceName } from './device.js';
+import { exportName } from './device.js';
 import { $, tell } from './dom.js';
 import { clearGathered, gatheredFiles, keepGathered } from './gathered_store.js';
 import { fileName } from './report_module.js';
@@ -44,7 +44,6 @@ export async function showGathered() {
   const count = (await gatheredFiles().catch(() => [])).length;
   tell('gathered', count ? say('gathered', count) : '');
   $('gather-clear').hidden = count === 0;
-  $('device-name').value = deviceName();
 }
 
 async function gatherFiles(files) {
@@ -86,9 +85,6 @@ export function startExport(panel) {
     await clearGathered().catch((e) => tell('corner-status', say('gatherNotKept', e && e.message)));
     await showGathered();
     showReport();
-  });
-  $('device-name').addEventListener('change', (e) => {
-    e.target.value = setDeviceName(e.target.value);
   });
   // Files dropped anywhere on the open corner are gathered.
   panel.addEventListener('dragover', (e) => {

@@ -1,37 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The KALVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// This device's name, for the files it makes: every export is named after
-// its device and the moment it was made, kalvo-<device>-2027-01-04-1030.tsv,
+// The names of the files the corner makes: every export is named after its
+// device and the moment it was made, kalvo-<device>-2027-01-04-1030.tsv,
 // so that the files of a class's tablets copied into one folder never
-// replace each other. The name is set in the corner; until it is, the
-// device makes a short one of its own and keeps it.
+// replace each other. The device's name is the share's (share_settings.js:
+// set in the corner, else a short one made and kept).
 import { fileName } from './report_module.js';
-import { keepSetting, setting } from './settings.js';
-
-const kKey = 'kalvo.device';
-const kLetters = 'abcdefghjkmnpqrstuvwxyz23456789'; // none that reads as another
-
-function madeName() {
-  const bytes = new Uint8Array(4);
-  crypto.getRandomValues(bytes);
-  return 'device-' + Array.from(bytes, (b) => kLetters[b % kLetters.length]).join('');
-}
-
-// The name set, or the one made for the device.
-export function deviceName() {
-  const name = setting(kKey);
-  if (name !== null && name.trim() !== '') return name;
-  const made = madeName();
-  keepSetting(kKey, made);
-  return made;
-}
-
-// Sets the name (blank: a name is made again); returns the name now.
-export function setDeviceName(name) {
-  keepSetting(kKey, name.trim() === '' ? null : name.trim());
-  return deviceName();
-}
+import { deviceName } from './share_settings.js';
 
 // The moment as the files' names carry it: "2027-01-04-1030", local time.
 export function stamp(d) {
@@ -42,6 +18,6 @@ export function stamp(d) {
 // "kalvo-<device>-YYYY-MM-DD-HHMM.<ext>": the device's name as the record
 // writes a child's file name, so that any name makes a file name.
 export async function exportName(ext, when = new Date()) {
-  const device = (await fileName(deviceName())).replace(/\.tsv$/, '');
+  const device = (await fileName(deviceName().name)).replace(/\.tsv$/, '');
   return `kalvo-${device}-${stamp(when)}.${ext}`;
 }

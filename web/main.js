@@ -13,6 +13,7 @@ import { restart } from './offline.js';
 import { pick } from './child.js';
 import { record } from './recording.js';
 import './corner.js';
+import './share_corner.js';
 import { layoutLetters } from './layout_letters.js';
 
 const canvas = document.getElementById('canvas');

@@ -15,5 +15,7 @@ export const setRecording = (on) => keepSetting(kSwitchKey, on ? 'on' : 'off');
 
 // One answer's line, under the header when the child's record starts.
 export function record(name, header, line) {
-  if (recording()) append(name, header, line);
+  if (!recording()) return;
+  append(name, header, line);
+  window.dispatchEvent(new Event('kalvo-answer')); // the share sends it soon
 }

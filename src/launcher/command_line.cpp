@@ -34,13 +34,15 @@ const char* usage() {
       "  --class FILE        the class list: each child picks their name from it\n"
       "  --no-record         keep no record of the answers\n"
       "  --record FILE       the record's file (headless records only into one)\n"
+      "  --share URL         send the answers to this class folder on a WebDAV server\n"
       "  --help, --version\n"
       "kalvo --report [--child NAME] [--days N | --from DATE --to DATE]\n"
       "               [--html OUT.html] [--csv OUT.csv] [--xlsx OUT.xlsx]\n"
-      "               [--lang he|en] [--class FILE] [--class-name NAME] [FILE...]\n"
+      "               [--lang he|en] [--class FILE] [--class-name NAME] [FILE|DIR|URL...]\n"
       "                      the class's report: an overview, then each child, as\n"
       "                      text, a page or a spreadsheet; the records in the state\n"
-      "                      folder by default\n");
+      "                      folder by default, every record under a folder, or a\n"
+      "                      class folder on a WebDAV server\n");
 }
 
 namespace {
@@ -126,12 +128,12 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
     };
     if (arg.rfind("--", 0) == 0) given.push_back(arg);
     std::string v;
-    const bool takes_value = arg == "--keys" || arg == "--shot-dir" || arg == "--trace" ||
-                             arg == "--wav" || arg == "--opl" || arg == "--data" ||
-                             arg == "--clock" || arg == "--child" || arg == "--record" ||
-                             arg == "--days" || arg == "--html" || arg == "--csv" ||
-                             arg == "--from" || arg == "--to" || arg == "--lang" ||
-                             arg == "--class" || arg == "--xlsx" || arg == "--class-name";
+    const bool takes_value =
+        arg == "--keys" || arg == "--shot-dir" || arg == "--trace" || arg == "--wav" ||
+        arg == "--opl" || arg == "--data" || arg == "--clock" || arg == "--child" ||
+        arg == "--record" || arg == "--days" || arg == "--html" || arg == "--csv" ||
+        arg == "--from" || arg == "--to" || arg == "--lang" || arg == "--class" ||
+        arg == "--xlsx" || arg == "--class-name" || arg == "--share";
     // An empty value is no value: it would otherwise read as not given.
     if (takes_value && (!take_value(v) || v.empty()))
       return bad(message(_("option %s needs a value"), arg.c_str()));
@@ -170,6 +172,8 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
       o.xlsx = v;
     } else if (arg == "--class-name") {
       o.class_name = v;
+    } else if (arg == "--share") {
+      o.share = v;
     } else if (arg == "--csv" || arg == "--from" || arg == "--to") {
       (arg == "--csv" ? o.csv : arg == "--from" ? o.from : o.to) = v;
     } else if (arg == "--lang") {

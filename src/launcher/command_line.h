@@ -25,6 +25,7 @@ struct CommandLine {
   std::string class_name;            // --class-name NAME: the report's header names the class
   bool no_record = false;
   std::string record;  // --record FILE
+  std::string share;   // --share URL: the class folder the answers go to
   bool report = false;
   int days = 0;                       // --days N; 0: every day
   std::string from, to;               // --from, --to: YYYY-MM-DD, checked by the report

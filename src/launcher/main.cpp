@@ -32,6 +32,7 @@
 #include "record/record_choice.h"
 #include "record/recorder.h"
 #include "report/report_run.h"
+#include "share/share_run.h"
 #include "shell/main_block.h"
 
 namespace {
@@ -85,7 +86,12 @@ int main(int argc, char** argv) {
     command.options.from = o.from;
     command.options.to = o.to;
     command.lang = o.lang;
-    command.files = o.operands;
+    // A class folder's address, a folder of records: the files they hold.
+    const bool all_read = share::report_sources(o.operands, command.files);
+    if (!all_read && command.files.empty()) {
+      std::fputs(_("kalvo: no record of answers could be read\n"), stderr);
+      return 1;
+    }
     command.html = o.html;
     command.csv = o.csv;
     command.xlsx = o.xlsx;
@@ -139,6 +145,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, _("kalvo: --record %s; it is left as it is\n"), why.c_str());
       return 2;
     }
+  }
+  if (std::string why; !share::start_sharing({o.headless, o.no_record, o.share, o.record}, why)) {
+    std::fprintf(stderr, "kalvo: %s\n", platform::printable_message(why).c_str());
+    if (!o.headless) platform::show_error_box("KALVO", why);
+    return 2;
   }
   if (std::string why; !o.trace.empty() && !platform::trace_open(o.trace, why)) {
     std::fprintf(stderr, _("kalvo: cannot write the trace %s: %s\n"),
@@ -222,5 +233,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kalvo: %s\n", platform::printable_message(output_error).c_str());
     if (code == 0) code = 1;
   }
+  // The window is closed: what waits for the share may take its last few seconds.
+  share::stop_sharing();
   return code;
 }

@@ -57,6 +57,8 @@ struct State {
   std::optional<Answer> left_empty;
 } g;
 
+void (*g_kept_hook)(std::string_view) = nullptr;
+
 void close_file() {
   if (g.fd >= 0) ::close(g.fd);
   g.fd = -1;
@@ -359,6 +361,10 @@ std::string login_name() {
   return "child";
 }
 
+void on_answer_kept(void (*hook)(std::string_view line)) {
+  g_kept_hook = hook;
+}
+
 void question_put(Moment at) {
   g.asked = at;
   g.left_empty.reset();
@@ -372,6 +378,8 @@ void keep_line(const std::string& line) {
     return kalvo_page_record(g.child.c_str(), std::string(kHeader).c_str(), line.c_str());
 #endif
   if (g.where != Where::kFile) return;
+  // The share keeps its own copy, whatever becomes of the file's.
+  if (g_kept_hook != nullptr) g_kept_hook(line);
   follow_the_name();
   if (!open_file()) return;
   int err = 0;

@@ -56,4 +56,8 @@ void answer_judged(Moment at, const Judged& judged);
 // was the way out, and a line of its own (result "left") says so.
 void activity_left();
 
+// Called with each line a file record keeps (newline included), on the
+// program's thread; it must return at once. nullptr: none.
+void on_answer_kept(void (*hook)(std::string_view line));
+
 }  // namespace platform::record

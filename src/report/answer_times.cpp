@@ -9,9 +9,12 @@
 namespace report {
 namespace {
 
-constexpr int kBucketShift = 52;
-constexpr std::uint64_t kCountMask = (std::uint64_t{1} << kBucketShift) - 1;
-static_assert(AnswerTimes::kBuckets <= 1 << (64 - kBucketShift));
+// An entry: the bucket in the top 12 bits, its count in the other 20. A
+// bucket of more answers than that takes further entries after its full
+// ones: the entries stay in the order of their buckets.
+constexpr int kBucketShift = 20;
+constexpr std::uint32_t kCountMask = (std::uint32_t{1} << kBucketShift) - 1;
+static_assert(AnswerTimes::kBuckets <= 1 << (32 - kBucketShift));
 
 }  // namespace
 
@@ -30,17 +33,18 @@ long AnswerTimes::start_of(int bucket) {
 
 void AnswerTimes::add(double seconds) {
   // The record's tenths, read back from their decimal text.
-  const std::uint64_t b = bucket_of(std::lround(seconds * 10));
-  auto it = std::lower_bound(counts_.begin(), counts_.end(), b << kBucketShift);
-  if (it != counts_.end() && *it >> kBucketShift == b)
-    ++*it;
+  const std::uint32_t b = bucket_of(std::lround(seconds * 10));
+  // Past the bucket's entries; the last of them, if not full, takes one more.
+  auto it = std::upper_bound(counts_.begin(), counts_.end(), (b << kBucketShift) | kCountMask);
+  if (it != counts_.begin() && it[-1] >> kBucketShift == b && (it[-1] & kCountMask) != kCountMask)
+    ++it[-1];
   else
     counts_.insert(it, (b << kBucketShift) | 1);
 }
 
 long AnswerTimes::count() const {
   long n = 0;
-  for (std::uint64_t c : counts_) n += static_cast<long>(c & kCountMask);
+  for (std::uint32_t c : counts_) n += static_cast<long>(c & kCountMask);
   return n;
 }
 
@@ -49,7 +53,7 @@ long AnswerTimes::median() const {
   if (n == 0) return -1;
   // The times of the answers at ranks n/2 - 1 and n/2 (from 0), in order.
   long low = -1, seen = 0;
-  for (std::uint64_t c : counts_) {
+  for (std::uint32_t c : counts_) {
     const long start = start_of(static_cast<int>(c >> kBucketShift));
     seen += static_cast<long>(c & kCountMask);
     if (low < 0 && seen >= n / 2) low = start;  // rank n/2 - 1

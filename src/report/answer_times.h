@@ -32,8 +32,8 @@ class AnswerTimes {
 
  private:
   // The buckets in use, in order: the bucket in the top 12 bits, its count
-  // in the rest.
-  std::vector<std::uint64_t> counts_;
+  // in the rest (a bucket counted past that in more than one entry).
+  std::vector<std::uint32_t> counts_;
 };
 
 }  // namespace report

@@ -174,17 +174,8 @@ ItemTally& Reader::item_of(ActivityTally& act, std::string_view item) {
   if (last_.item_tally == nullptr || item != last_.item) {
     last_.item_tally = &act.items[std::string(item)];
     last_.item = item;
-    last_.day_count = nullptr;
   }
   return *last_.item_tally;
-}
-
-Count& Reader::day_of(ItemTally& item, long day) {
-  if (last_.day_count == nullptr || day != last_.day) {
-    last_.day_count = &item.days[day];
-    last_.day = day;
-  }
-  return *last_.day_count;
 }
 
 void Reader::answer(std::string_view text) {
@@ -213,7 +204,7 @@ void Reader::answer(std::string_view text) {
     if (period_.before(day)) act.before.leave();
     if (!period_.holds(day)) return;
     act.period.leave();
-    day_of(item_of(act, a->item), day).leave();
+    item_of(act, a->item).days.leave(day);
     return;
   }
   Count one;
@@ -235,12 +226,12 @@ void Reader::answer(std::string_view text) {
         std::max(item.best_score, std::strtol(std::string(a->typed).c_str(), nullptr, 10));
     return;
   }
-  day_of(item, day).add(one);
+  item.days.add(day, one);
   if (one.answers() == 0) return;
   // The time of a wrong answer counts as much as a right one's: a child who
   // answers at once and wrong is as much to be seen as one who is slow.
   item.times.add(a->seconds);
-  if (one.wrong) ++item.wrong[std::string(a->exercise)];
+  if (one.wrong) item.wrong.add(a->exercise);
 }
 
 bool Reader::end() {

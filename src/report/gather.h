@@ -15,45 +15,23 @@
 #include <vector>
 
 #include "report/answer_times.h"
+#include "report/count.h"
+#include "report/day_counts.h"
 #include "report/period.h"
 #include "report/words.h"
+#include "report/wrong_counts.h"
 
 namespace report {
-
-struct Count {
-  long right = 0, wrong = 0;
-  // Counted apart, neither right nor wrong: an answer with nothing typed
-  // (`empty`), one of them that was the child's way out of the activity
-  // (`left`), and one typed too quickly to have been read (`quick`).
-  long empty = 0, left = 0, quick = 0;
-  long answers() const { return right + wrong; }
-  // The share right of the answers given, in whole percent (half up); -1: none.
-  int percent() const {
-    return answers() == 0 ? -1 : static_cast<int>((200 * right + answers()) / (2 * answers()));
-  }
-  void add(const Count& c) {
-    right += c.right;
-    wrong += c.wrong;
-    empty += c.empty;
-    left += c.left;
-    quick += c.quick;
-  }
-  // The empty answer before was the way out of the activity.
-  void leave() {
-    if (empty > 0) --empty;
-    ++left;
-  }
-};
 
 // An answer typed sooner than this after its question was shown cannot
 // have been read (the quick game aside, where speed is the point).
 inline constexpr double kQuickSeconds = 0.5;
 
 struct ItemTally {
-  std::map<long, Count> days;         // day number -> answers that day
-  std::map<std::string, long> wrong;  // exercise -> times wrong (not left empty)
-  AnswerTimes times;                  // the answers right or wrong, not left empty
-  long best_score = -1, games = 0;    // the quick game
+  DayCounts days;                   // day number -> answers that day
+  WrongCounts wrong;                // exercise -> times wrong (not left empty)
+  AnswerTimes times;                // the answers right or wrong, not left empty
+  long best_score = -1, games = 0;  // the quick game
 };
 
 // The activities in the order of the main menu's keys 1 to 9 and 0.
@@ -122,11 +100,11 @@ class Reader {
   // Sets last_.child_tally too.
   ActivityTally& activity_of(std::string_view child, std::string_view activity);
   ItemTally& item_of(ActivityTally& act, std::string_view item);
-  Count& day_of(ItemTally& item, long day);
 
   // The tallies the last answer went to: a record comes in runs of one
   // child's answers to one activity and level on one day, and an answer of
-  // the same run finds them without a look-up (the maps' nodes stay put).
+  // the same run finds them without a look-up (the maps' nodes stay put;
+  // the day is the last of the item's days).
   struct Last {
     std::string typed_child;  // the name as this record spells it
     const std::string* name = nullptr;
@@ -134,8 +112,6 @@ class Reader {
     ChildTally* child_tally = nullptr;
     ActivityTally* activity_tally = nullptr;
     ItemTally* item_tally = nullptr;
-    long day = 0;
-    Count* day_count = nullptr;
   };
   Last last_;
 

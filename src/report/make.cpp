@@ -79,13 +79,12 @@ void Report::write(Format format, const Sink& sink) const {
   const View view = this->view();
   switch (format) {
     case Format::kText:
-      return sink(report_text(view));
+      return report_text(view, sink);
     case Format::kCsv:
-      return sink(report_csv(view));
+      return report_csv(view, sink);
     case Format::kHtml:
-      break;
+      return report_html(view, sink);
   }
-  report_html(view, sink);
 }
 
 bool Report::workbook(std::string& bytes, std::string& error) const {

@@ -4,11 +4,13 @@
 #include "report/report.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "host/printable.h"
+#include "report/pieces.h"
 
 namespace report {
 namespace {
@@ -33,10 +35,9 @@ struct Class {
       for (const auto& [activity, a] : c.activities) {
         all.insert(activity);
         for (const auto& [item, t] : a.items)
-          if (!t.days.empty()) {
-            first_day = last_day < first_day ? t.days.begin()->first
-                                             : std::min(first_day, t.days.begin()->first);
-            last_day = std::max(last_day, t.days.rbegin()->first);
+          for (const auto& [day, n] : t.days) {
+            first_day = last_day < first_day ? day : std::min(first_day, day);
+            last_day = std::max(last_day, day);
           }
       }
     activities.assign(all.begin(), all.end());
@@ -161,11 +162,7 @@ std::string change_text(std::optional<int> c) {
 
 // The three exercises most often wrong, most first.
 std::vector<std::pair<std::string, long>> most_wrong(const ItemTally& item) {
-  std::vector<std::pair<std::string, long>> list(item.wrong.begin(), item.wrong.end());
-  std::stable_sort(list.begin(), list.end(),
-                   [](const auto& a, const auto& b) { return a.second > b.second; });
-  if (list.size() > 3) list.resize(3);
-  return list;
+  return item.wrong.most(3);
 }
 
 bool no_items(const ChildTally& c) {
@@ -207,31 +204,55 @@ class TextTable {
   explicit TextTable(std::vector<std::size_t> least) : widths_(std::move(least)) {}
   // `cells`: (column, text) in the order of the columns.
   void row(std::vector<std::pair<std::size_t, std::string>> cells) {
+    if (out_ != nullptr) {
+      *out_ += cells_text(cells);
+      return;
+    }
     for (std::size_t i = 0; i + 1 < cells.size(); ++i)
       widths_[cells[i].first] = std::max(widths_[cells[i].first], width(cells[i].second) + 2);
-    lines_.push_back(std::move(cells));
+    if (!streamed_) lines_.push_back(std::move(cells));
   }
   // A line outside the columns.
-  void line(std::string text) { lines_.push_back({{kFree, std::move(text)}}); }
+  void line(std::string text) {
+    if (out_ != nullptr)
+      *out_ += text + "\n";
+    else if (!streamed_)
+      lines_.push_back({{kFree, std::move(text)}});
+  }
   std::string str() const {
     std::string out;
-    for (const auto& cells : lines_) {
-      for (std::size_t i = 0; i < cells.size(); ++i) {
-        out += cells[i].second;
-        if (i + 1 < cells.size())
-          out.append(
-              widths_[cells[i].first] - std::min(widths_[cells[i].first], width(cells[i].second)),
-              ' ');
-      }
-      out += "\n";
-    }
+    for (const auto& cells : lines_) out += cells_text(cells);
     return out;
+  }
+  // The rows that `rows` makes, never held: made once to find the columns'
+  // widths, then again to write them to `out` as they come.
+  void write(Pieces& out, const std::function<void(TextTable&)>& rows) {
+    streamed_ = true;
+    rows(*this);
+    out_ = &out;
+    rows(*this);
+    out_ = nullptr;
   }
 
  private:
+  using Cells = std::vector<std::pair<std::size_t, std::string>>;
+  std::string cells_text(const Cells& cells) const {
+    std::string out;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      out += cells[i].second;
+      if (i + 1 < cells.size())
+        out.append(
+            widths_[cells[i].first] - std::min(widths_[cells[i].first], width(cells[i].second)),
+            ' ');
+    }
+    return out + "\n";
+  }
+
   static constexpr std::size_t kFree = ~std::size_t{0};
   std::vector<std::size_t> widths_;
-  std::vector<std::vector<std::pair<std::size_t, std::string>>> lines_;
+  std::vector<Cells> lines_;
+  bool streamed_ = false;
+  Pieces* out_ = nullptr;
 };
 
 // A formula inside a Hebrew line of text, kept left to right.
@@ -297,14 +318,14 @@ bool is_report(std::string_view first) {
           first.find("<title>KALVO: progress</title>") < 200);
 }
 
-std::string report_text(const View& v) {
+void report_text(const View& v, const Sink& sink) {
   Class k(v);
   using platform::printable;
   // A formula, a change and the like read left to right inside Hebrew.
   const bool hebrew = v.lang == Lang::kHebrew;
   auto formula = hebrew ? isolated_printable : plain;
-  std::string out =
-      std::string(k.t("KALVO: the class's record of answers")) + "\n" + k.period_line() + "\n";
+  Pieces out(sink);
+  out += std::string(k.t("KALVO: the class's record of answers")) + "\n" + k.period_line() + "\n";
   if (std::string made = k.made_line(); !made.empty()) out += made + "\n";
   out += "\n";
   if (k.rows.empty()) out += std::string(k.t("No answers recorded.")) + "\n";
@@ -330,42 +351,45 @@ std::string report_text(const View& v) {
   out += overview.str();
   if (!k.rows.empty()) out += k.rule() + "\n" + k.apart() + "\n";
   // The parts' columns: the level or the day, the count's three, the time.
-  TextTable parts({18, 13, 12, 14, 0, 0});
-  for (const Class::Row& r : k.rows) {
-    if (r.tally == nullptr) continue;
-    const ChildTally& c = *r.tally;
-    parts.line("");
-    parts.line(printable(r.name));
-    if (no_items(c)) parts.line("  " + std::string(k.t("No answers in the period.")));
-    for (const auto& [activity, a] : c.activities) {
-      if (a.items.empty()) continue;
-      parts.line("  " + printable(activity_name(v.lang, activity)));
-      for (const auto& [item, t] : a.items) {
-        std::vector<std::pair<std::size_t, std::string>> cells;
-        cells.emplace_back(0, "    " + printable(item_name(v.lang, item)));
-        const long median = t.times.median();
-        if (!t.days.empty()) count_cells(k, total(t), 1, cells, median >= 0 || t.games > 0);
-        if (median >= 0)
-          cells.emplace_back(
-              4, format(k.t("typical time to answer (median): %s"), time_text(k, median).c_str()));
-        if (t.games > 0) cells.emplace_back(5, games_text(k, t));
-        parts.row(std::move(cells));
-        for (const auto& [day, n] : t.days) {
-          std::vector<std::pair<std::size_t, std::string>> day_cells;
-          day_cells.emplace_back(0, "      " + k.day(day));
-          count_cells(k, n, 1, day_cells, false);
-          parts.row(std::move(day_cells));
+  TextTable parts_table({18, 13, 12, 14, 0, 0});
+  parts_table.write(out, [&](TextTable& parts) {
+    for (const Class::Row& r : k.rows) {
+      if (r.tally == nullptr) continue;
+      const ChildTally& c = *r.tally;
+      parts.line("");
+      parts.line(printable(r.name));
+      if (no_items(c)) parts.line("  " + std::string(k.t("No answers in the period.")));
+      for (const auto& [activity, a] : c.activities) {
+        if (a.items.empty()) continue;
+        parts.line("  " + printable(activity_name(v.lang, activity)));
+        for (const auto& [item, t] : a.items) {
+          std::vector<std::pair<std::size_t, std::string>> cells;
+          cells.emplace_back(0, "    " + printable(item_name(v.lang, item)));
+          const long median = t.times.median();
+          if (!t.days.empty()) count_cells(k, total(t), 1, cells, median >= 0 || t.games > 0);
+          if (median >= 0)
+            cells.emplace_back(4, format(k.t("typical time to answer (median): %s"),
+                                         time_text(k, median).c_str()));
+          if (t.games > 0) cells.emplace_back(5, games_text(k, t));
+          parts.row(std::move(cells));
+          for (const auto& [day, n] : t.days) {
+            std::vector<std::pair<std::size_t, std::string>> day_cells;
+            day_cells.emplace_back(0, "      " + k.day(day));
+            count_cells(k, n, 1, day_cells, false);
+            parts.row(std::move(day_cells));
+          }
+          std::string wrong;
+          for (const auto& [exercise, times] : most_wrong(t))
+            wrong += (wrong.empty() ? "" : ", ") + exercise_text(v.lang, exercise, formula) +
+                     format(" (%ld)", times);
+          if (!wrong.empty())
+            parts.line("      " + std::string(k.t("most often wrong:")) + " " + wrong);
         }
-        std::string wrong;
-        for (const auto& [exercise, times] : most_wrong(t))
-          wrong += (wrong.empty() ? "" : ", ") + exercise_text(v.lang, exercise, formula) +
-                   format(" (%ld)", times);
-        if (!wrong.empty())
-          parts.line("      " + std::string(k.t("most often wrong:")) + " " + wrong);
       }
     }
-  }
-  return out + parts.str() + "\n" + k.summary() + "\n";
+  });
+  out += "\n" + k.summary() + "\n";
+  out.flush();
 }
 
 // ---- CSV ----
@@ -452,14 +476,16 @@ Table overview_table(const View& v) {
   return out;
 }
 
-std::string report_csv(const View& v) {
-  std::string out = "\xEF\xBB\xBF";
+void report_csv(const View& v, const Sink& sink) {
+  Pieces out(sink);
+  out += "\xEF\xBB\xBF";
   for (const Row& row : overview_table(v)) {
+    std::string line;
     for (std::size_t i = 0; i < row.size(); ++i)
-      out += (i == 0 ? "" : ",") + (row[i].kind == Cell::kText ? csv(row[i].text) : row[i].text);
-    out += "\r\n";
+      line += (i == 0 ? "" : ",") + (row[i].kind == Cell::kText ? csv(row[i].text) : row[i].text);
+    out += line + "\r\n";
   }
-  return out;
+  out.flush();
 }
 
 // ---- HTML ----
@@ -597,28 +623,6 @@ tr.item td { font-weight: bold; border-top: 1px solid #ccc; }
   section.activity, .chart, tr { break-inside: avoid; }
 }
 )";
-
-// The page as it is made: kept until a piece is long enough, then handed on.
-class Pieces {
- public:
-  explicit Pieces(const Sink& sink) : sink_(sink) {}
-  Pieces(const Pieces&) = delete;
-  Pieces& operator=(const Pieces&) = delete;
-  Pieces& operator+=(std::string_view text) {
-    kept_ += text;
-    if (kept_.size() >= kPiece) flush();
-    return *this;
-  }
-  void flush() {
-    if (!kept_.empty()) sink_(kept_);
-    kept_.clear();
-  }
-
- private:
-  static constexpr std::size_t kPiece = 1 << 16;
-  const Sink& sink_;
-  std::string kept_;
-};
 
 }  // namespace
 

@@ -64,11 +64,11 @@ Table overview_table(const View& view);
 // the first column names.
 std::string csv_mark(Lang lang);
 
-std::string report_text(const View& view);
-// The page is handed to `sink` as it is made, in pieces of some tens of
-// kilobytes, so that it is never held whole; or returned whole.
+// Each is handed to `sink` as it is made, in pieces of some tens of
+// kilobytes, so that it is never held whole (the page may be returned whole).
+void report_text(const View& view, const Sink& sink);
 void report_html(const View& view, const Sink& sink);
 std::string report_html(const View& view);
-std::string report_csv(const View& view);
+void report_csv(const View& view, const Sink& sink);
 
 }  // namespace report

@@ -167,8 +167,11 @@ int run_report(Command o) {
     return 1;
   }
   if (outputs.empty()) {
-    std::fputs(report.output(Format::kText).c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    // Written as it is made, as the page and the spreadsheet are.
+    report.write(Format::kText, [](std::string_view piece) {
+      std::fwrite(piece.data(), 1, piece.size(), stdout);
+    });
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
   }
   for (const auto& [option, out] : outputs) {
     std::string no;

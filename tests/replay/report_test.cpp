@@ -285,11 +285,11 @@ TEST(Report, InputsThatAreNoRecordAreSkippedUnlessNothingIsLeft) {
   struct Case {
     std::string file, error;
   };
-  for (const Case& c : {Case{dir + "/missing.tsv", "cannot read"},
-                        Case{dir + "/other.tsv", "not a KALVO record of answers"},
-                        Case{dir + "/newer.tsv", "newer format"}, Case{dir, "cannot read"},
-                        Case{dir + "/pipe.tsv", "not a regular file"},
-                        Case{dir + "/long.tsv", "not a KALVO record of answers"}}) {
+  for (const Case& c :
+       {Case{dir + "/missing.tsv", "cannot read"},
+        Case{dir + "/other.tsv", "not a KALVO record of answers"},
+        Case{dir + "/newer.tsv", "newer format"}, Case{dir + "/pipe.tsv", "not a regular file"},
+        Case{dir + "/long.tsv", "not a KALVO record of answers"}}) {
     replay::Run run = report({"--lang", "en", kFixtures + "class-a.tsv", c.file});
     EXPECT_EQ(run.exit_code, 0) << c.file;
     EXPECT_NE(run.err.find(c.file), std::string::npos) << run.err;

@@ -58,4 +58,19 @@ TEST(AnswerTimes, Median) {
   EXPECT_EQ(many.median(), 15);
 }
 
+// A bucket of more answers than one entry counts (2^20) goes on counting,
+// and the buckets around it keep their order.
+TEST(AnswerTimes, ManyInOneBucket) {
+  AnswerTimes t;
+  constexpr long kMany = 3 * (1L << 20) + 5;
+  for (long i = 0; i < kMany; ++i) t.add(4.0);
+  t.add(9.0);
+  for (int i = 0; i < 2; ++i) t.add(1.0);
+  EXPECT_EQ(t.count(), kMany + 3);
+  EXPECT_EQ(t.median(), 40);
+  for (long i = 0; i < kMany + 1; ++i) t.add(12.0);
+  EXPECT_EQ(t.count(), 2 * kMany + 4);
+  EXPECT_EQ(t.median(), (40 + 90 + 1) / 2);  // the middle two: the last 4.0 s, and 9.0 s
+}
+
 }  // namespace

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "host/utf8.h"
+
 namespace {
 
 const std::string kTree = KALVO_SOURCE_DIR;
@@ -36,22 +38,6 @@ bool hebrew(const std::string& text) {
   return false;
 }
 
-// The UTF-8 of a code point below U+10000.
-std::string utf8(unsigned cp) {
-  std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return out;
-}
-
 // A C, PO or JavaScript string's text, escapes read.
 std::string unescape(const std::string& body) {
   std::string out;
@@ -65,9 +51,11 @@ std::string unescape(const std::string& body) {
       out += '\n';
     else if (c == 't')
       out += '\t';
-    else if (c == 'u' && i + 4 < body.size())
-      out += utf8(static_cast<unsigned>(std::stoul(body.substr(i + 1, 4), nullptr, 16))), i += 4;
-    else
+    else if (c == 'u' && i + 4 < body.size()) {
+      platform::append_utf8(out,
+                            static_cast<char32_t>(std::stoul(body.substr(i + 1, 4), nullptr, 16)));
+      i += 4;
+    } else
       out += c;
   }
   return out;

@@ -91,12 +91,12 @@ async function main() {
     await page.waitForFunction(() => document.getElementById('gathered').textContent !== '');
     // Gathered again under another name: nothing more.
     await page.setInputFiles('#gather-files', [{ ...file, name: 'again.tsv' }]);
-    await page.fill('#device-name', 'לוח 2');
-    await page.dispatchEvent('#device-name', 'change');
+    // The device's name, as the share's field in the corner keeps it.
+    await page.evaluate(() => localStorage.setItem('kalvo.device', 'tablet-2'));
 
     // The workbook, as Python's zipfile reads it.
     const book = await downloadOf(page, '#report-xlsx');
-    if (!/^kalvo-לוח 2-\d{4}-\d\d-\d\d-\d{4}\.xlsx$/.test(book.name)) fail('the workbook is named ' + book.name);
+    if (!/^kalvo-tablet-2-\d{4}-\d\d-\d\d-\d{4}\.xlsx$/.test(book.name)) fail('the workbook is named ' + book.name);
     const bookPath = path.join(outDir, 'class.xlsx');
     fs.writeFileSync(bookPath, book.bytes);
     const cells = execFileSync('python3', [path.join(__dirname, '..', 'scripts', 'xlsx_cells.py'), bookPath], {
@@ -117,7 +117,7 @@ async function main() {
 
     // The page saved, and printed: the report alone, from a frame of its own.
     const saved = await downloadOf(page, '#report-save');
-    if (!/^kalvo-לוח 2-\d{4}-\d\d-\d\d-\d{4}\.html$/.test(saved.name)) fail('the page is named ' + saved.name);
+    if (!/^kalvo-tablet-2-\d{4}-\d\d-\d\d-\d{4}\.html$/.test(saved.name)) fail('the page is named ' + saved.name);
     const html = saved.bytes.toString('utf8');
     if (!html.startsWith('<!DOCTYPE html>\n<!-- KALVO report -->\n')) fail('the saved page is no report');
     await page.evaluate(() => {
@@ -152,7 +152,6 @@ async function main() {
     const summary = await frame.locator('body > p.note').last().textContent();
     // The file gathered twice is one file read.
     if (!summary.trim().startsWith('נקרא קובץ אחד,')) fail('the files read: ' + summary);
-    same('the device name kept', await page.inputValue('#device-name'), 'לוח 2');
     // The source is offered in the corner, not under the screen.
     same('the source link', await page.evaluate(() => document.getElementById('source').closest('#corner') !== null), true);
 

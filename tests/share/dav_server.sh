@@ -1,0 +1,161 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 The KALVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# A WebDAV server of its own on the loopback, for the share's tests:
+#   dav_server.sh apache DIR [SITE]   Debian's Apache httpd with mod_dav
+#   dav_server.sh rclone DIR          rclone serve webdav
+#   dav_server.sh stop DIR            stops it (it may be started again)
+# DIR holds its configuration, logs and folders; the port is in DIR/port
+# (kept, so that a server started again listens where it did). Two users:
+# "device" (password "device-pw") may only write into /records/, "teacher"
+# ("teacher-pw") may read it. Apache also serves:
+#   /open/     a folder that asks for no password
+#   /full/     a folder whose PUT answers 507, as a full disk makes mod_dav_fs do
+#   /portal/   a captive portal's login page, 200 to any request
+#   /kalvo/    SITE (the page), when given: the site and the records on one server
+{
+set -eu
+kind=$1
+dir=$(cd "$2" && pwd)
+site=${3:-}
+
+port() {
+  [ -s "$dir/port" ] || python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])' > "$dir/port"
+  cat "$dir/port"
+}
+
+wait_for() {
+  for _ in $(seq 1 100); do
+    if python3 -c "import socket,sys; socket.create_connection(('127.0.0.1', int(sys.argv[1])), 0.2)" "$1" 2>/dev/null; then return 0; fi
+    sleep 0.1
+  done
+  echo "dav_server.sh: $kind did not start on port $1" >&2
+  cat "$dir"/*.log >&2 || true
+  exit 1
+}
+
+case "$kind" in
+stop)
+  if [ -s "$dir/pid" ]; then
+    pid=$(cat "$dir/pid")
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+    rm -f "$dir/pid"
+  fi
+  exit 0 ;;
+apache)
+  p=$(port)
+  mkdir -p "$dir/records" "$dir/open" "$dir/full" "$dir/lock" "$dir/cgi"
+  if [ ! -s "$dir/users" ]; then
+    htpasswd -cbB "$dir/users" device device-pw 2>/dev/null
+    htpasswd -bB "$dir/users" teacher teacher-pw 2>/dev/null
+  fi
+  cat > "$dir/cgi/portal" <<'PORTAL'
+#!/bin/sh
+cat > /dev/null
+printf 'Status: 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n\r\n'
+printf '<!DOCTYPE html><html><body><h1>Welcome to the school network</h1><form>Log in first</form></body></html>\n'
+PORTAL
+  chmod 755 "$dir/cgi/portal"
+  modules=/usr/lib/apache2/modules
+  site_alias=""
+  [ -n "$site" ] && site_alias="Alias /kalvo $site
+<Directory $site>
+  Require all granted
+</Directory>"
+  cat > "$dir/httpd.conf" <<CONF
+ServerRoot $dir
+ServerName localhost
+Listen 127.0.0.1:$p
+PidFile $dir/pid
+ErrorLog $dir/error.log
+LogLevel warn
+LogFormat "%u %m %U %>s %I %O %D" kalvo
+CustomLog $dir/access.log kalvo
+User www-data
+Group www-data
+LoadModule mpm_event_module $modules/mod_mpm_event.so
+LoadModule authn_core_module $modules/mod_authn_core.so
+LoadModule authn_file_module $modules/mod_authn_file.so
+LoadModule authz_core_module $modules/mod_authz_core.so
+LoadModule authz_user_module $modules/mod_authz_user.so
+LoadModule auth_basic_module $modules/mod_auth_basic.so
+LoadModule alias_module $modules/mod_alias.so
+LoadModule mime_module $modules/mod_mime.so
+LoadModule rewrite_module $modules/mod_rewrite.so
+LoadModule cgid_module $modules/mod_cgid.so
+LoadModule dav_module $modules/mod_dav.so
+LoadModule dav_fs_module $modules/mod_dav_fs.so
+TypesConfig /etc/mime.types
+AddType text/tab-separated-values .tsv
+AddType text/javascript .js
+AddType application/wasm .wasm
+StartServers 1
+ServerLimit 2
+ThreadsPerChild 16
+MaxRequestWorkers 32
+ScriptSock $dir/cgid.sock
+DavLockDB $dir/lock/DavLock
+<Directory />
+  AllowOverride None
+  Require all denied
+</Directory>
+Alias /records $dir/records
+<Directory $dir/records>
+  Dav On
+  AuthType Basic
+  AuthName "KALVO records"
+  AuthBasicProvider file
+  AuthUserFile $dir/users
+  <Limit PUT MKCOL>
+    Require user device teacher
+  </Limit>
+  <Limit GET HEAD OPTIONS PROPFIND>
+    Require user teacher
+  </Limit>
+  <LimitExcept GET HEAD OPTIONS PROPFIND PUT MKCOL>
+    Require all denied
+  </LimitExcept>
+</Directory>
+Alias /open $dir/open
+<Directory $dir/open>
+  Dav On
+  Require all granted
+</Directory>
+Alias /full $dir/full
+<Directory $dir/full>
+  Dav On
+  Require all granted
+  RewriteEngine On
+  RewriteCond %{REQUEST_METHOD} =PUT
+  RewriteRule ^ - [R=507]
+</Directory>
+ScriptAliasMatch ^/portal/ $dir/cgi/portal
+<Directory $dir/cgi>
+  Require all granted
+</Directory>
+$site_alias
+CONF
+  if [ "$(id -u)" -eq 0 ]; then
+    # Apache serves as www-data: its folders are that user's, and the
+    # folders above them must let it through.
+    chmod 755 "$dir"
+    chown -R www-data:www-data "$dir/records" "$dir/open" "$dir/full" "$dir/lock"
+  fi
+  /usr/sbin/apache2 -f "$dir/httpd.conf" -k start
+  wait_for "$p"
+  ;;
+rclone)
+  p=$(port)
+  mkdir -p "$dir/records"
+  rclone serve webdav "$dir/records" --addr "127.0.0.1:$p" --user teacher --pass teacher-pw \
+    --config /dev/null --log-file "$dir/rclone.log" > /dev/null 2>&1 &
+  echo $! > "$dir/pid"
+  wait_for "$p"
+  ;;
+*)
+  echo "usage: dav_server.sh apache|rclone|stop DIR [SITE]" >&2
+  exit 2 ;;
+esac
+echo "$p"
+}

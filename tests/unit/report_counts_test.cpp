@@ -1,0 +1,60 @@
+// SPDX-FileCopyrightText: 2026 The KALVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The report's compact tallies: the days of an item in order however they
+// come, and the exercises most often wrong, ties in the order of their bytes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "report/day_counts.h"
+#include "report/wrong_counts.h"
+
+namespace {
+
+using report::Count;
+
+TEST(ReportCounts, DaysInOrderHoweverTheyCome) {
+  report::DayCounts days;
+  EXPECT_TRUE(days.empty());
+  // As a second file or a file out of order brings them: later, earlier, the same.
+  for (long day : {20000L, 20002L, 20002L, 19990L, 20001L, 20002L, 19990L, 20005L})
+    days.add(day, Count{1, day % 2, 0});
+  days.add(20001, Count{0, 0, 3});
+  std::vector<std::pair<long, long>> seen;  // day, right + wrong + empty
+  for (const auto& [day, n] : days) seen.emplace_back(day, n.right + n.wrong + n.empty);
+  const std::vector<std::pair<long, long>> want = {
+      {19990, 2}, {20000, 1}, {20001, 5}, {20002, 3}, {20005, 2}};
+  EXPECT_EQ(seen, want);
+  EXPECT_EQ(days.size(), want.size());
+}
+
+TEST(ReportCounts, MostOftenWrong) {
+  report::WrongCounts wrong;
+  EXPECT_TRUE(wrong.empty());
+  EXPECT_TRUE(wrong.most(3).empty());
+  // Enough exercises that the table grows many times over.
+  for (int i = 0; i < 5000; ++i) wrong.add(std::to_string(i) + "+1=");
+  for (const char* e : {"7+8=", "9+9=", "7+8=", "3+4=", "3+4=", "2+2=", "3+4="}) wrong.add(e);
+  wrong.add(std::string("1\0+1=", 5));  // the bytes as they are, a zero byte too
+  wrong.add(std::string("1\0+1=", 5));
+  wrong.add("");
+  using List = std::vector<std::pair<std::string, long>>;
+  // 3+4= three times; then, of those as often, in the order of their bytes.
+  EXPECT_EQ(wrong.most(4),
+            (List{{"3+4=", 3}, {std::string("1\0+1=", 5), 2}, {"7+8=", 2}, {"", 1}}));
+  EXPECT_EQ(wrong.most(1), (List{{"3+4=", 3}}));
+  EXPECT_EQ(wrong.most(10000).size(), 5000u + 6u);
+}
+
+// An exercise's length is kept before its bytes, in one byte below 128.
+TEST(ReportCounts, LongExercises) {
+  report::WrongCounts wrong;
+  const std::string mid(127, 'a'), two(128, 'b'), three(40000, 'c');
+  for (const std::string* e : {&three, &mid, &two, &three, &two, &three}) wrong.add(*e);
+  using List = std::vector<std::pair<std::string, long>>;
+  EXPECT_EQ(wrong.most(3), (List{{three, 3}, {two, 2}, {mid, 1}}));
+}
+
+}  // namespace
