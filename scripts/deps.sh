@@ -22,7 +22,7 @@
 {
 set -eu
 
-packages="g++ cmake ninja-build pkg-config gettext libsdl2-dev libx11-dev libadplug-dev libpng-dev libutf8proc-dev libcurl4-openssl-dev"
+packages="g++ cmake ninja-build pkg-config gettext libsdl2-dev libx11-dev libadplug-dev libpng-dev libutf8proc-dev libcurl4-openssl-dev libxlsxwriter-dev libfribidi-dev unifont"
 case "${1:-}" in
   --tests) packages="$packages libgtest-dev googletest libbenchmark-dev clang libx11-dev xvfb faketime stress-ng mawk apache2 apache2-utils rclone python3" ;;
   --fuzz) packages="$packages clang" ;;

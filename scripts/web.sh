@@ -11,9 +11,9 @@
 #                          make the guide's pictures of the page again, and
 #                          send a class's answers to a WebDAV server on the
 #                          loopback
-# The libraries it links (SDL, libpng, zlib, AdPlug's OPL emulator and
-# utf8proc) are built once from their Debian source packages into a cache
-# outside this tree:
+# The libraries it links (SDL, libpng, zlib, AdPlug's OPL emulator,
+# utf8proc and libxlsxwriter) are built once from their Debian source
+# packages into a cache outside this tree:
 # ${KALVO_WEB_CACHE:-~/.cache/kalvo-web}. apt fetches those source packages
 # from the machine's own apt sources (their "deb" entries read as "deb-src"),
 # each at the version set below.
@@ -41,6 +41,7 @@ zlib_version=1:1.2.13.dfsg-1
 png_version=1.6.39-2+deb12u6
 adplug_version=2.3.3+dfsg-2
 sdl_version=2.26.5+dfsg-1
+xlsxwriter_version=1.1.4-2
 utf8proc_version=2.8.0-1
 
 # The source packages come through a private apt configuration, so the
@@ -175,6 +176,29 @@ EOF
   echo "$key" >"$prefix/adplug.built"
 fi
 
+# libxlsxwriter, for the report's workbook, is compiled against zlib's
+# headers; its own copy of minizip writes the archive.
+fetch libxlsxwriter "$xlsxwriter_version"
+key="libxlsxwriter $xlsxwriter_version, zlib $zlib_version"
+if ! built xlsxwriter "$key"; then
+  rm -f "$prefix/xlsxwriter.built"
+  cflags="-I$prefix/include -I$src/include -DNOCRYPT -DNOUNCRYPT -DUSE_STANDARD_TMPFILE"
+  archive xlsxwriter "$src" $(cd "$src" && ls src/*.c) third_party/minizip/ioapi.c \
+    third_party/minizip/zip.c $(cd "$src" && ls third_party/md5/md5.c 2>/dev/null || true)
+  rm -rf "$prefix/include/xlsxwriter"
+  cp -r "$src/include/xlsxwriter" "$src/include/xlsxwriter.h" "$prefix/include/"
+  upstream=${xlsxwriter_version#*:}
+  cat >"$prefix/lib/pkgconfig/xlsxwriter.pc" <<EOF
+prefix=$prefix
+Name: xlsxwriter
+Description: libxlsxwriter, built for the browser
+Version: ${upstream%%-*}
+Cflags: -I\${prefix}/include
+Libs: -L\${prefix}/lib -lxlsxwriter -lz
+EOF
+  echo "$key" >"$prefix/xlsxwriter.built"
+fi
+
 # utf8proc, by which children's names are compared in Unicode's composed
 # form, on the page as on the desktop.
 fetch utf8proc "$utf8proc_version"
@@ -248,6 +272,7 @@ if $test_too; then
   NODE_PATH="$npm_dir/node_modules" node tests/web/rest_test.js build-web/site tests/golden
   NODE_PATH="$npm_dir/node_modules" node tests/web/devices_test.js build-web/site tests/golden build-web/devices-test
   NODE_PATH="$npm_dir/node_modules" node tests/web/class_test.js build-web/site tests/golden build-web/class-test
+  NODE_PATH="$npm_dir/node_modules" node tests/web/corner_outputs_test.js build-web/site build-web/corner-outputs
   NODE_PATH="$npm_dir/node_modules" node tests/web/guide_test.js build-web/guide-test
   NODE_PATH="$npm_dir/node_modules" node tests/web/messages_test.js
   # The guide's pictures of the page, and of the report page the program

@@ -37,10 +37,10 @@ if [ -n "$site" ]; then
   [ -f "$site/kalvo.html" ] || { echo "make_guide_shots: no page in $site (scripts/web.sh builds it)" >&2; exit 2; }
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
-  # One report page in each language, up to the record's last day, so that
-  # it says the same on any day it is made.
+  # One report page in each language, up to the record's last day and made
+  # on it, so that it says the same on any day it is made.
   for lang in he en; do
-    "$kalvo" --report --to 2026-12-24 --lang "$lang" --html "$work/report-$lang.html" \
+    KALVO_TODAY=2026-12-24 "$kalvo" --report --to 2026-12-24 --lang "$lang" --html "$work/report-$lang.html" \
       "$root/docs/shots/report.tsv" >/dev/null
   done
   if [ -z "${NODE_PATH:-}" ]; then

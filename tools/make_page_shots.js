@@ -134,6 +134,9 @@ async function shoot(browser, origin, state) {
         route.fulfill({ status: 200, contentType: 'text/plain; charset=utf-8', body: text }));
     }
     const page = await context.newPage();
+    // The day the corner's report says it was made: the record's last day,
+    // whatever the day the pictures are made (the timers keep running).
+    await page.clock.setFixedTime(new Date('2026-12-24T10:00:00'));
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
     // The report page in the line's language.

@@ -90,7 +90,7 @@ export async function pick(words) {
     const last = setting(kLastKey);
     if (list.fault !== '') told = await refuse(list);
     else if (list.names.length > 0) told = await choose(list.names, last);
-    else told = last !== null ? last : 'child';
+    else told = last !== null ? last : say('noName');
   }
   keepSetting(kLastKey, told);
   return told;

@@ -10,6 +10,7 @@
 import { showClass, startClass } from './corner_class.js';
 import { showGathered, startExport } from './corner_export.js';
 import { ask, startGate } from './corner_gate.js';
+import { startOutputs } from './corner_outputs.js';
 import { showReport, startReport } from './corner_report.js';
 import { startStorageNotice } from './corner_storage.js';
 import { $ } from './dom.js';
@@ -40,6 +41,7 @@ function close() {
 
 startGate({ held: openGate, answered: open });
 startReport();
+startOutputs();
 startExport(panel);
 startClass();
 startStorageNotice();

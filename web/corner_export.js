@@ -5,17 +5,22 @@
 // one file, or the chosen child alone, as the desktop's record files (each
 // line names its child, so one file of a whole class is a record the
 // desktop's report reads). Gathering: the files of other devices, many at
-// once, by the picker or dropped anywhere on the corner, read whole and
-// reported with this device's records as one class.
-import { forgetGathered, gather, gatheredCount, showReport, today } from './corner_report.js';
+// once, by the picker or dropped anywhere on the corner, read whole,
+// kept on this device until cleared (gathered_store.js) and reported with
+// this device's records as one class. The whole class's export is named
+// after the device and its moment (device.js).
+import { setGatherNotes, showReport } from './corner_report.js';
+import { exportName } from './device.js';
 import { $, tell } from './dom.js';
+import { clearGathered, gatheredFiles, keepGathered } from './gathered_store.js';
 import { fileName } from './report_module.js';
 import { records } from './store.js';
 import { say } from './words.js';
 
-function download(name, text) {
+// Hands `data` (text or bytes) to the browser as a file to save.
+export function download(name, data, type = 'text/tab-separated-values') {
   const a = document.createElement('a');
-  a.href = URL.createObjectURL(new Blob([text], { type: 'text/tab-separated-values' }));
+  a.href = URL.createObjectURL(new Blob([data], { type }));
   a.download = name;
   document.body.appendChild(a);
   a.click();
@@ -32,12 +37,13 @@ async function exportRecords(one) {
   if (kept.every((r) => r.lines === '')) return tell('corner-status', say('noAnswers'));
   if (one) return download(await fileName(child), kept[0].text);
   const header = (kept.find((r) => r.header !== '') || { header: '' }).header;
-  download(`kalvo-${today()}.tsv`, header + kept.map((r) => r.lines).join(''));
+  download(await exportName('tsv'), header + kept.map((r) => r.lines).join(''));
 }
 
-export function showGathered() {
-  tell('gathered', gatheredCount() ? say('gathered', gatheredCount()) : '');
-  $('gather-clear').hidden = gatheredCount() === 0;
+export async function showGathered() {
+  const count = (await gatheredFiles().catch(() => [])).length;
+  tell('gathered', count ? say('gathered', count) : '');
+  $('gather-clear').hidden = count === 0;
 }
 
 async function gatherFiles(files) {
@@ -52,8 +58,15 @@ async function gatherFiles(files) {
       }
     }),
   );
-  gather(read.filter((f) => f !== null));
-  showGathered();
+  try {
+    // The same file again, by another name or a drop, is gathered once, and
+    // the report says so.
+    const again = await keepGathered(read.filter((f) => f !== null));
+    setGatherNotes(again.map((name) => say('gatheredAgain', name)));
+  } catch (e) {
+    tell('corner-status', say('gatherNotKept', e && e.message));
+  }
+  await showGathered();
   showReport();
 }
 
@@ -67,9 +80,10 @@ export function startExport(panel) {
     gatherFiles(e.target.files);
     e.target.value = '';
   });
-  $('gather-clear').addEventListener('click', () => {
-    forgetGathered();
-    showGathered();
+  $('gather-clear').addEventListener('click', async () => {
+    setGatherNotes([]);
+    await clearGathered().catch((e) => tell('corner-status', say('gatherNotKept', e && e.message)));
+    await showGathered();
     showReport();
   });
   // Files dropped anywhere on the open corner are gathered.

@@ -4,32 +4,23 @@
 // The corner's report: the program's own report (report_module.js) of this
 // device's records and the files gathered from others, of one child or
 // all, over the period the corner's fields ask.
-import { ownList, read } from './class_list.js';
+import { listToChooseFrom, ownList, read } from './class_list.js';
 import { $, tell } from './dom.js';
 import { fileName, report } from './report_module.js';
+import { gatheredFiles } from './gathered_store.js';
+import { keepSetting, setting } from './settings.js';
 import { records } from './store.js';
 import { lang, say } from './words.js';
 
-let gathered = []; // [{ name, bytes }]: files of other devices
+const kClassNameKey = 'kalvo.class.name'; // the class's name, for the report's header
 const sources = []; // () => Promise<{ files: [{ name, text }], note }>: more records, as the class folder's
-let gatherNotes = []; // what the last gathering said: the files it had already
 let asked = 0; // the latest report asked for: a slower earlier one must not replace it
 
-export const gatheredCount = () => gathered.length;
-// Whether two files hold the same bytes.
-const same = (a, b) => a.bytes.length === b.bytes.length && a.bytes.every((v, i) => v === b.bytes[i]);
-// The same file again, by another name or a drop, is gathered once, and
-// the report says so.
-export function gather(files) {
-  gatherNotes = [];
-  for (const f of files) {
-    if (gathered.some((g) => same(g, f))) gatherNotes.push(say('gatheredAgain', f.name));
-    else gathered.push(f);
-  }
-}
-export function forgetGathered() {
-  gathered = [];
-  gatherNotes = [];
+let gatherNotes = []; // what the last gathering said: the files it had already
+
+// The notes of the last gathering (the files it had already), for the report's status.
+export function setGatherNotes(notes) {
+  gatherNotes = notes;
 }
 export function addSource(source) {
   sources.push(source);
@@ -52,38 +43,54 @@ async function fillChildren(children) {
   select.value = names.includes(chosen) ? chosen : '';
 }
 
+// This device's records, the files gathered and the other sources' (the
+// class folder's), as the report reads them, with what the sources said.
+async function reportFiles() {
+  const kept = await records();
+  await fillChildren(kept.map((r) => r.child));
+  const names = await Promise.all(kept.map((r) => fileName(r.child)));
+  const more = await Promise.all(sources.map((source) => source().catch((e) => ({ files: [], note: e.message }))));
+  // A file the same as another (this device's own, gathered) counts once;
+  // the class folder's files, many, meet the others line by line in the report.
+  const same = (a, b) => a.bytes.length === b.bytes.length && a.bytes.every((v, i) => v === b.bytes[i]);
+  const files = kept
+    .map((r, i) => ({ name: names[i], bytes: new TextEncoder().encode(r.text) }))
+    .concat(await gatheredFiles())
+    .filter((f, i, all) => all.findIndex((g) => same(g, f)) === i)
+    .concat(...more.map((m) => m.files));
+  return { files, notes: more.map((m) => m.note).filter((n) => n) };
+}
+
+// The report in `format` of the corner's choices: the child, the period,
+// and the class list the children choose from as the overview's rows.
+export async function makeReport(format) {
+  const { files, notes } = await reportFiles();
+  const days = $('report-days').value.trim();
+  if (days !== '' && !/^[1-9][0-9]*$/.test(days)) throw new Error(say('badDays'));
+  const from = $('report-from').value,
+    to = $('report-to').value;
+  if (from && to && from > to) throw new Error(say('badPeriod'));
+  const made = await report(files, {
+    format,
+    lang,
+    from: $('report-from').value || null,
+    to: $('report-to').value || null,
+    days: days || null,
+    child: $('report-child').value || null,
+    today: today(),
+    classList: (await listToChooseFrom()).names,
+    className: setting(kClassNameKey),
+  });
+  return { ...made, notes };
+}
+
 export async function showReport() {
   const mine = ++asked;
   tell('corner-status', '');
   try {
-    const kept = await records();
-    await fillChildren(kept.map((r) => r.child));
-    const names = await Promise.all(kept.map((r) => fileName(r.child)));
-    const more = await Promise.all(sources.map((source) => source().catch((e) => ({ files: [], note: e.message }))));
-    // A file the same as another (this device's own, gathered) counts once;
-    // the class folder's files, many, meet the others line by line in the report.
-    const files = kept
-      .map((r, i) => ({ name: names[i], bytes: new TextEncoder().encode(r.text) }))
-      .concat(gathered)
-      .filter((f, i, all) => all.findIndex((g) => same(g, f)) === i)
-      .concat(...more.map((m) => m.files));
-    const days = $('report-days').value.trim();
-    if (days !== '' && !/^[1-9][0-9]*$/.test(days)) throw new Error(say('badDays'));
-    const from = $('report-from').value,
-      to = $('report-to').value;
-    if (from && to && from > to) throw new Error(say('badPeriod'));
-    const { output, warnings } = await report(files, {
-      format: 'html',
-      lang,
-      from: $('report-from').value || null,
-      to: $('report-to').value || null,
-      days: days || null,
-      child: $('report-child').value || null,
-      today: today(),
-    });
+    const { output, warnings, notes } = await makeReport('html');
     if (mine !== asked) return;
     $('report-frame').srcdoc = output;
-    const notes = more.map((m) => m.note).filter((n) => n);
     tell('corner-status', gatherNotes.concat(warnings, notes).join(' · '));
   } catch (e) {
     const why = e && e.notLoaded ? say('reportLoad') : e && e.message;
@@ -92,6 +99,11 @@ export async function showReport() {
 }
 
 export function startReport() {
+  $('class-name').value = setting(kClassNameKey) || '';
+  $('class-name').addEventListener('change', (e) => {
+    keepSetting(kClassNameKey, e.target.value.trim() || null);
+    showReport();
+  });
   $('report-frame').title = say('reportTitle');
   $('report-show').addEventListener('click', showReport);
   $('report-child').addEventListener('change', () => {

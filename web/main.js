@@ -48,7 +48,7 @@ const programArgs = words.filter((w) => !w.startsWith('child='));
 const picked = pick(words)
   .catch((e) => {
     console.warn('kalvo: no child chosen: ' + e.message);
-    return 'child';
+    return say('noName');
   })
   .then((name) => {
     programArgs.push('--child', name);

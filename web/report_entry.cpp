@@ -18,6 +18,7 @@ namespace {
 struct Session {
   report::Report report;
   report::Format format = report::Format::kHtml;
+  bool workbook = false;  // the overview as an .xlsx workbook, not text
   report::Lang lang = report::Lang::kEnglish;
   std::string error;  // the options name no period: nothing is made
   bool open = false;  // a record is being handed over
@@ -42,7 +43,7 @@ std::string text_or_empty(const char* s) {
 
 extern "C" {
 
-// A new report of `files` records. `format`: "html", "csv" or "text"; `lang`:
+// A new report of `files` records. `format`: "html", "csv", "text" or "xlsx"; `lang`:
 // "he" or "en"; `from`, `to`, `today`: YYYY-MM-DD or null; `days`: 0 or the
 // last days; `child`: one child's answers, or null for every child's. A
 // period that cannot be is kept as kalvo_report_error(), and nothing is made.
@@ -51,6 +52,7 @@ EMSCRIPTEN_KEEPALIVE Session* kalvo_report_start(const char* format, const char*
                                                  const char* child, const char* today, int files) {
   auto* s = new Session;
   const std::string f = text_or_empty(format);
+  s->workbook = f == "xlsx";
   s->format = f == "text"  ? report::Format::kText
               : f == "csv" ? report::Format::kCsv
                            : report::Format::kHtml;
@@ -85,6 +87,16 @@ EMSCRIPTEN_KEEPALIVE const char* kalvo_report_error(Session* s) {
   return s->error.c_str();
 }
 
+// One name of the class list, in its order: the overview's rows.
+EMSCRIPTEN_KEEPALIVE void kalvo_report_class_name(Session* s, const char* name) {
+  s->report.add_to_class_list(name);
+}
+
+// The class's name, for the report's header.
+EMSCRIPTEN_KEEPALIVE void kalvo_report_class_title(Session* s, const char* name) {
+  s->report.set_class_name(name);
+}
+
 EMSCRIPTEN_KEEPALIVE void kalvo_report_file(Session* s, const char* name) {
   if (!s->error.empty()) return;
   s->end_record();
@@ -98,12 +110,16 @@ EMSCRIPTEN_KEEPALIVE void kalvo_report_chunk(Session* s, const char* bytes, int 
     s->report.feed(std::string_view(bytes, static_cast<std::size_t>(size)));
 }
 
-// The report, made once every file is handed over: its UTF-8 text stays
-// with the session, `kalvo_report_size` bytes long (none after an error).
+// The report, made once every file is handed over: its UTF-8 text (or the
+// workbook's bytes) stays with the session, `kalvo_report_size` bytes long
+// (none after an error, which kalvo_report_error() then tells).
 EMSCRIPTEN_KEEPALIVE const char* kalvo_report_finish(Session* s) {
   if (s->error.empty()) {
     s->end_record();
-    s->output = s->report.output(s->format);
+    if (!s->workbook)
+      s->output = s->report.output(s->format);
+    else if (std::string why; !s->report.workbook(s->output, why))
+      s->error = why;
   }
   return s->output.c_str();
 }

@@ -10,8 +10,11 @@
 // its text: the desktop reads bytes, and a decoder would merge lines that
 // differ in bytes that are no UTF-8), or [{name, text}] for a child's kept
 // record;
-// options: {format: "html"|"csv"|"text", lang: "he"|"en", from, to: "YYYY-MM-DD"
-// or null, days: N or null, child: NAME or null, today: "YYYY-MM-DD"}.
+// options: {format: "html"|"csv"|"text"|"xlsx", lang: "he"|"en", from, to:
+// "YYYY-MM-DD" or null, days: N or null, child: NAME or null, today:
+// "YYYY-MM-DD", classList: [NAME] or null, the overview's rows in order,
+// className: the class's name for the header, or null}; the output is text,
+// or a Uint8Array of the workbook's bytes for "xlsx".
 // The bytes go to the module's heap a piece at a time, so no size of
 // record is too big for it; one report is made at a time.
 const piece = 1 << 20; // bytes a piece
@@ -63,8 +66,7 @@ function withBytes(m, bytes, fn) {
 
 // Starts the module's report with the options as its arguments: each text
 // a NUL-terminated string on the heap, or 0 where it is not given.
-function start(m, options, files) {
-  const o = options || {};
+function start(m, o, files) {
   const given = (v) => (v === null || v === undefined ? null : String(v));
   const texts = [o.format, o.lang, o.from, o.to, o.child, o.today].map(given);
   const at = texts.map((t) => (t === null ? 0 : m._malloc(m.lengthBytesUTF8(t) + 1)));
@@ -89,13 +91,16 @@ function bytesOf(file) {
 }
 
 function run(m, files, options) {
-  const session = start(m, options, files.length);
+  const o = options || {};
+  const session = start(m, o, files.length);
   const buffer = m._malloc(piece);
   if (buffer === 0 || session === 0) throw new Error('out of memory');
   try {
     // A period that cannot be: the module says why, in the page's language.
     const error = m.UTF8ToString(m._kalvo_report_error(session));
     if (error) throw new Error(error);
+    if (o.className) withString(m, String(o.className), (at) => m._kalvo_report_class_title(session, at));
+    for (const name of o.classList || []) withString(m, String(name), (at) => m._kalvo_report_class_name(session, at));
     for (const file of files) {
       withString(m, String(file.name), (at) => m._kalvo_report_file(session, at));
       const bytes = bytesOf(file);
@@ -106,8 +111,13 @@ function run(m, files, options) {
       }
     }
     const at = m._kalvo_report_finish(session);
-    // Decoded as bytes, so that no byte of it (a NUL) ends it early.
-    const output = new TextDecoder().decode(m.HEAPU8.subarray(at, at + m._kalvo_report_size(session)));
+    const failed = m.UTF8ToString(m._kalvo_report_error(session));
+    if (failed) throw new Error(failed);
+    const size = m._kalvo_report_size(session);
+    // A workbook is bytes; every other report is text, decoded as bytes, so
+    // that no byte of it (a NUL) ends it early.
+    const output =
+      o.format === 'xlsx' ? m.HEAPU8.slice(at, at + size) : new TextDecoder().decode(m.HEAPU8.subarray(at, at + size));
     const warnings = [];
     for (let i = 0, n = m._kalvo_report_warnings(session); i < n; ++i)
       warnings.push(m.UTF8ToString(m._kalvo_report_warning(session, i)));

@@ -36,8 +36,9 @@ export function validDevice(name) {
   return /^[\p{L}\p{N}_-]{1,40}$/u.test(name);
 }
 
-// The device's name: the one stored, else a short new one, stored.
-function deviceName() {
+// The device's name: the one stored, else a short new one, stored. The
+// files the corner makes are named after it too (device.js).
+export function deviceName() {
   const stored = setting(kDevice);
   if (stored && validDevice(stored)) return { name: stored, made: false };
   const alphabet = 'abcdefghjkmnpqrstuvwxyz23456789';

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "choice/name_text.h"
+#include "choice/wide_name.h"
 #include "platform/units/crt.h"
 #include "platform/units/graph.h"
 
@@ -31,6 +32,23 @@ enum : char {
   kPgDn = 81
 };
 
+// A name in Unifont, ending at the names' right edge: each 8-pixel glyph
+// twice as wide, so that it fills a cell of the size-2 text, a wide one as it
+// is.
+void draw_wide(const std::vector<WideGlyph>& glyphs, Integer top, Word colour) {
+  int x = kRightEdge - 16 * static_cast<int>(glyphs.size());
+  for (const WideGlyph& g : glyphs) {
+    const int scale = g.width == 8 ? 2 : 1;
+    for (int row = 0; row < 16; ++row)
+      for (int col = 0; col < g.width; ++col)
+        if (g.rows[row] & (0x8000 >> col))
+          for (int s = 0; s < scale; ++s)
+            PUTPIXEL(static_cast<Integer>(x + col * scale + s), static_cast<Integer>(top + row),
+                     colour);
+    x += 16;
+  }
+}
+
 void draw(const std::vector<std::string>& names, int marked) {
   const int count = static_cast<int>(names.size());
   const int page = marked / kPerPage, pages = (count + kPerPage - 1) / kPerPage;
@@ -48,7 +66,12 @@ void draw(const std::vector<std::string>& names, int marked) {
     }
     SETCOLOR(index == marked ? Yellow : LightMagenta);
     OUTTEXTXY(kNumberX, y, std::string(1, static_cast<char>('1' + row)) + " -");
-    const std::string name = screen_text(names[static_cast<std::size_t>(index)], kNameWidth);
+    const std::string& given = names[static_cast<std::size_t>(index)];
+    if (const auto glyphs = wide_name(given, kNameWidth); !glyphs.empty()) {
+      draw_wide(glyphs, y, index == marked ? Yellow : LightMagenta);
+      continue;
+    }
+    const std::string name = screen_text(given, kNameWidth);
     OUTTEXTXY(static_cast<Integer>(kRightEdge - 16 * static_cast<int>(name.size())), y, name);
   }
   SETTEXTSTYLE(DefaultFont, HorizDir, 1);

@@ -59,13 +59,6 @@ bool right_to_left_script(char32_t cp) {
          (cp >= 0x1E800 && cp <= 0x1EFFF);
 }
 
-bool mark_or_invisible(char32_t cp) {
-  return (cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x0591 && cp <= 0x05C7) ||
-         (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x202A && cp <= 0x202E) ||
-         (cp >= 0x2060 && cp <= 0x206F) || (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0x00AD ||
-         cp == 0xFEFF || cp == 0xFB1E;
-}
-
 // What one character of the name draws, in reading order.
 void add_glyphs(char32_t cp, std::vector<Glyph>& out) {
   auto ascii = [](char32_t c) {
@@ -90,7 +83,7 @@ void add_glyphs(char32_t cp, std::vector<Glyph>& out) {
     if (b != 0) out.push_back({static_cast<char>(b), Dir::kRight});
     return;
   }
-  if (mark_or_invisible(cp)) return;
+  if (platform::is_mark_or_invisible(cp)) return;
   if (cp == 0xA0 || (cp >= 0x2000 && cp <= 0x200A) || cp == 0x3000)
     return out.push_back({' ', Dir::kNeutral});
   for (const auto& l : kLatinInFont)
@@ -178,6 +171,16 @@ std::string screen_text(std::string_view name, std::size_t width) {
     }
   }
   return text;
+}
+
+bool font_lacks_a_letter(std::string_view name) {
+  std::vector<Glyph> g;
+  for (std::size_t i = 0; i < name.size();) {
+    std::optional<char32_t> cp = platform::decode_utf8(name, i);
+    if (!cp) ++i, cp = 0xFFFD;
+    if (*cp >= 0x20) add_glyphs(*cp, g);
+  }
+  return std::any_of(g.begin(), g.end(), [](const Glyph& x) { return x.byte == kSquare; });
 }
 
 }  // namespace choice

@@ -19,4 +19,8 @@ namespace choice {
 // all are drawn as small squares.
 std::string screen_text(std::string_view name, std::size_t width);
 
+// Whether the screen font lacks a letter of the name (screen_text() would
+// draw it as a square).
+bool font_lacks_a_letter(std::string_view name);
+
 }  // namespace choice

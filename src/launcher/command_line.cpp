@@ -37,7 +37,8 @@ const char* usage() {
       "  --share URL         send the answers to this class folder on a WebDAV server\n"
       "  --help, --version\n"
       "kalvo --report [--child NAME] [--days N | --from DATE --to DATE]\n"
-      "               [--html OUT.html] [--csv OUT.csv] [--lang he|en] [FILE|DIR|URL...]\n"
+      "               [--html OUT.html] [--csv OUT.csv] [--xlsx OUT.xlsx]\n"
+      "               [--lang he|en] [--class FILE] [--class-name NAME] [FILE|DIR|URL...]\n"
       "                      the class's report: an overview, then each child, as\n"
       "                      text, a page or a spreadsheet; the records in the state\n"
       "                      folder by default, every record under a folder, or a\n"
@@ -73,8 +74,9 @@ constexpr bool kFromALink = false;
 #endif
 
 // What --report takes besides its files; --help and --version anywhere.
-const std::string kReportOptions[] = {"--report", "--child", "--days", "--from", "--to",
-                                      "--html",   "--csv",   "--lang", "--help", "--version"};
+const std::string kReportOptions[] = {"--report", "--child", "--days",   "--from",  "--to",
+                                      "--html",   "--csv",   "--lang",   "--class", "--class-name",
+                                      "--xlsx",   "--help",  "--version"};
 
 // The program reads its first parameter as a switch: /B (the sound card's
 // port, 220h unless it reads /B2x0 with x from 1 to 6) or /S (the
@@ -130,7 +132,8 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
         arg == "--keys" || arg == "--shot-dir" || arg == "--trace" || arg == "--wav" ||
         arg == "--opl" || arg == "--data" || arg == "--clock" || arg == "--child" ||
         arg == "--record" || arg == "--days" || arg == "--html" || arg == "--csv" ||
-        arg == "--from" || arg == "--to" || arg == "--lang" || arg == "--class" || arg == "--share";
+        arg == "--from" || arg == "--to" || arg == "--lang" || arg == "--class" ||
+        arg == "--xlsx" || arg == "--class-name" || arg == "--share";
     // An empty value is no value: it would otherwise read as not given.
     if (takes_value && (!take_value(v) || v.empty()))
       return bad(message(_("option %s needs a value"), arg.c_str()));
@@ -165,6 +168,10 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
       (arg == "--child" ? o.child.emplace() : arg == "--record" ? o.record : o.html) = v;
     } else if (arg == "--class") {
       o.class_list = v;
+    } else if (arg == "--xlsx") {
+      o.xlsx = v;
+    } else if (arg == "--class-name") {
+      o.class_name = v;
     } else if (arg == "--share") {
       o.share = v;
     } else if (arg == "--csv" || arg == "--from" || arg == "--to") {
@@ -189,9 +196,10 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
       o.operands.push_back(arg);
     }
   }
-  if (!o.report && (o.days > 0 || !o.html.empty() || !o.csv.empty() || !o.from.empty() ||
-                    !o.to.empty() || !o.lang.empty()))
-    return bad(_("--days, --from, --to, --html, --csv and --lang need --report"));
+  if (!o.report && (o.days > 0 || !o.html.empty() || !o.csv.empty() || !o.xlsx.empty() ||
+                    !o.from.empty() || !o.to.empty() || !o.lang.empty() || !o.class_name.empty()))
+    return bad(
+        _("--days, --from, --to, --html, --csv, --xlsx, --lang and --class-name need --report"));
   if (o.days > 0 && !o.from.empty()) return bad(_("--days and --from cannot be given together"));
   if (o.report) {
     // The report opens no window and runs no program: what only a run

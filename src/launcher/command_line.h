@@ -22,13 +22,14 @@ struct CommandLine {
   // The record of answers and its report.
   std::optional<std::string> child;  // --child; else the login name
   std::string class_list;            // --class FILE: the names to choose from
+  std::string class_name;            // --class-name NAME: the report's header names the class
   bool no_record = false;
   std::string record;  // --record FILE
   std::string share;   // --share URL: the class folder the answers go to
   bool report = false;
   int days = 0;                       // --days N; 0: every day
   std::string from, to;               // --from, --to: YYYY-MM-DD, checked by the report
-  std::string html, csv;              // --html OUT, --csv OUT
+  std::string html, csv, xlsx;        // --html OUT, --csv OUT, --xlsx OUT
   std::string lang;                   // --lang he|en; else the locale's
   std::vector<std::string> operands;  // every parameter that is no option: the report's files
 };

@@ -94,6 +94,9 @@ int main(int argc, char** argv) {
     }
     command.html = o.html;
     command.csv = o.csv;
+    command.xlsx = o.xlsx;
+    command.class_list = o.class_list;
+    command.options.class_name = o.class_name;
     return report::run_report(std::move(command));
   }
 

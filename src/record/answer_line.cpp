@@ -138,7 +138,8 @@ std::optional<AnswerView> parse_line_in_place(std::string_view line) {
   std::array<std::string_view, 10> f;
   if (has_control(line) || !split_tabs(line, f) || !is_time(f[1])) return std::nullopt;
   auto day = day_number(f[0]);
-  if (!day || (f[8] != "right" && f[8] != "wrong" && f[8] != "score")) return std::nullopt;
+  if (!day || (f[8] != "right" && f[8] != "wrong" && f[8] != "score" && f[8] != "left"))
+    return std::nullopt;
   auto seconds = seconds_of(f[9]);
   if (!seconds) return std::nullopt;
   return AnswerView{f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], *seconds, *day};

@@ -31,7 +31,10 @@ struct Answer {
   std::string date;  // YYYY-MM-DD
   std::string time;  // HH:MM:SS
   std::string child, activity, item, exercise, expected, typed;
-  std::string result;  // "right", "wrong", or "score" (the score in `typed`)
+  // "right", "wrong", "score" (the score in `typed`), or "left": the answer
+  // before, left empty, ended the activity (a line readers before it skip
+  // as damaged, so that none of them counts it as an answer).
+  std::string result;
   double seconds = 0;
 };
 

@@ -109,13 +109,33 @@ std::string canonical_name(std::string_view child) {
   return std::string(reinterpret_cast<const char*>(composed), static_cast<std::size_t>(n));
 }
 
+std::size_t letters_in(std::string_view child) {
+  std::size_t letters = 0;
+  for (std::size_t i = 0; i < child.size();) {
+    const std::optional<char32_t> cp = decode_utf8(child, i);
+    // A byte that is not UTF-8 counts as a letter; a mark or a format
+    // character (Unicode's M and Cf) as none.
+    if (!cp) ++i;
+    if (!cp) {
+      ++letters;
+      continue;
+    }
+    const auto category = utf8proc_category(static_cast<utf8proc_int32_t>(*cp));
+    letters += category != UTF8PROC_CATEGORY_MN && category != UTF8PROC_CATEGORY_ME &&
+               category != UTF8PROC_CATEGORY_MC && category != UTF8PROC_CATEGORY_CF;
+  }
+  return letters;
+}
+
 // The callers translate what this says (the page's report has no catalogue).
 bool valid_child_name(std::string_view given, std::string& error) {
   const std::string child = canonical_name(given);
   if (child.empty())
     error = N_("a child's name cannot be empty");
-  else if (child.size() > 64)
-    error = N_("a child's name is at most 64 bytes");
+  else if (letters_in(child) > kMostLetters)
+    error = N_("a child's name is at most 40 letters (points and accents not counted)");
+  else if (file_name_for(child).size() > kMostFileNameBytes)
+    error = N_("a child's name is too long for a file name");
   else
     return true;
   return false;

@@ -3,6 +3,7 @@
 // The name a child's record gets, and what a child's name may be.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,15 @@ std::string legacy_file_name_for(std::string_view child);
 // UTF-8 too.
 std::string canonical_name(std::string_view child);
 
-// What a child's name may be: 1 to 64 bytes, once canonical. False with `error` (in
+// A name's length as a reader counts it: in letters, the points, accents
+// and invisible characters that go with them not counted.
+std::size_t letters_in(std::string_view child);
+inline constexpr std::size_t kMostLetters = 40;
+// A file name's most bytes on the file systems a record goes to.
+inline constexpr std::size_t kMostFileNameBytes = 255;
+
+// What a child's name may be: 1 to 40 letters once canonical, with its file
+// name within 255 bytes, on the desktop and in the page alike. False with `error` (in
 // English, as the catalogue has it: the caller translates) otherwise.
 bool valid_child_name(std::string_view child, std::string& error);
 

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include "host/home_folder.h"
 #include "host/host_file.h"
@@ -52,6 +53,8 @@ struct State {
   bool write_failing = false;  // the last answer could not be written: warned
   bool name_unseen = false;    // the name cannot be looked at: warned
   Moment asked = 0;
+  // The last answer, when it was left empty and no question came after it.
+  std::optional<Answer> left_empty;
 } g;
 
 void (*g_kept_hook)(std::string_view) = nullptr;
@@ -364,7 +367,31 @@ void on_answer_kept(void (*hook)(std::string_view line)) {
 
 void question_put(Moment at) {
   g.asked = at;
+  g.left_empty.reset();
 }
+
+namespace {
+
+void keep_line(const std::string& line) {
+#ifdef __EMSCRIPTEN__
+  if (g.where == Where::kPage)
+    return kalvo_page_record(g.child.c_str(), std::string(kHeader).c_str(), line.c_str());
+#endif
+  if (g.where != Where::kFile) return;
+  // The share keeps its own copy, whatever becomes of the file's.
+  if (g_kept_hook != nullptr) g_kept_hook(line);
+  follow_the_name();
+  if (!open_file()) return;
+  int err = 0;
+  if (!append_whole(g.fd, line, err)) return void(write_fault(err));
+  // On the disk, so a power cut loses at most the answer being typed;
+  // virtual time has no power to lose. A fault is a write fault: the line
+  // may not be on the disk, and the next answers try again.
+  if (!g.program_time && ::fdatasync(g.fd) != 0) return void(write_fault(errno));
+  g.write_failing = false;
+}
+
+}  // namespace
 
 void answer_judged(Moment now, const Judged& j) {
   if (g.where == Where::kNothing) return;
@@ -383,23 +410,19 @@ void answer_judged(Moment now, const Judged& j) {
   // A score answers no question.
   a.seconds = a.result == "score" ? 0 : static_cast<double>(now - g.asked) / 1e6;
   g.asked = now;
-  std::string line = format_line(a);
-#ifdef __EMSCRIPTEN__
-  if (g.where == Where::kPage)
-    return kalvo_page_record(g.child.c_str(), std::string(kHeader).c_str(), line.c_str());
-#endif
-  if (g.where != Where::kFile) return;
-  // The share keeps its own copy, whatever becomes of the file's.
-  if (g_kept_hook != nullptr) g_kept_hook(line);
-  follow_the_name();
-  if (!open_file()) return;
-  int err = 0;
-  if (!append_whole(g.fd, line, err)) return void(write_fault(err));
-  // On the disk, so a power cut loses at most the answer being typed;
-  // virtual time has no power to lose. A fault is a write fault: the line
-  // may not be on the disk, and the next answers try again.
-  if (!g.program_time && ::fdatasync(g.fd) != 0) return void(write_fault(errno));
-  g.write_failing = false;
+  g.left_empty.reset();
+  if (a.typed.empty() && a.result != "score") g.left_empty = a;
+  keep_line(format_line(a));
+}
+
+void activity_left() {
+  if (g.where == Where::kNothing || !g.left_empty) return;
+  // The answer's own line again, but for its result, so that a reader ties
+  // the two together whatever the files they come in.
+  Answer a = *g.left_empty;
+  g.left_empty.reset();
+  a.result = "left";
+  keep_line(format_line(a));
 }
 
 }  // namespace platform::record

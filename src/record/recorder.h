@@ -51,6 +51,10 @@ struct Judged {
   std::string_view result;  // "right", "wrong" or "score"
 };
 void answer_judged(Moment at, const Judged& judged);
+// The child left the activity (Escape where it goes back to the menu): when
+// the last answer was left empty and no question came since, that answer
+// was the way out, and a line of its own (result "left") says so.
+void activity_left();
 
 // Called with each line a file record keeps (newline included), on the
 // program's thread; it must return at once. nullptr: none.

@@ -17,23 +17,36 @@ std::uint32_t plus(std::uint32_t kept, long more) {
 
 }  // namespace
 
-void DayCounts::add(long day, const Count& c) {
+DayCounts::Day& DayCounts::at(long day) {
   auto it = days_.end();
   if (days_.empty() || days_.back().day < day) {
-    days_.push_back({static_cast<std::int32_t>(day), 0, 0, 0});
+    days_.push_back({static_cast<std::int32_t>(day), 0, 0, 0, 0, 0});
     it = days_.end() - 1;
   } else if (days_.back().day != day) {
     // An earlier day: a file out of order, or a second file.
     it = std::lower_bound(days_.begin(), days_.end(), day,
                           [](const Day& d, long n) { return d.day < n; });
     if (it == days_.end() || it->day != day)
-      it = days_.insert(it, {static_cast<std::int32_t>(day), 0, 0, 0});
+      it = days_.insert(it, {static_cast<std::int32_t>(day), 0, 0, 0, 0, 0});
   } else {
     --it;
   }
-  it->right = plus(it->right, c.right);
-  it->wrong = plus(it->wrong, c.wrong);
-  it->empty = plus(it->empty, c.empty);
+  return *it;
+}
+
+void DayCounts::add(long day, const Count& c) {
+  Day& d = at(day);
+  d.right = plus(d.right, c.right);
+  d.wrong = plus(d.wrong, c.wrong);
+  d.empty = plus(d.empty, c.empty);
+  d.left = plus(d.left, c.left);
+  d.quick = plus(d.quick, c.quick);
+}
+
+void DayCounts::leave(long day) {
+  Day& d = at(day);
+  if (d.empty > 0) --d.empty;
+  d.left = plus(d.left, 1);
 }
 
 }  // namespace report

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The KALVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The answers of one activity and level per day, in the order of the days:
-// 16 bytes a day in one array (a record comes day after day, so a day is
+// 24 bytes a day in one array (a record comes day after day, so a day is
 // nearly always the last one or a new one after it), where a tree of days
 // took some 80. Read back as (day, Count) pairs.
 #pragma once
@@ -19,7 +19,7 @@ class DayCounts {
  public:
   struct Day {
     std::int32_t day;
-    std::uint32_t right, wrong, empty;
+    std::uint32_t right, wrong, empty, left, quick;
   };
   class const_iterator {
    public:
@@ -31,9 +31,8 @@ class DayCounts {
     const_iterator() = default;
     explicit const_iterator(const Day* d) : d_(d) {}
     value_type operator*() const {
-      return {d_->day,
-              {static_cast<long>(d_->right), static_cast<long>(d_->wrong),
-               static_cast<long>(d_->empty)}};
+      auto n = [](std::uint32_t v) { return static_cast<long>(v); };
+      return {d_->day, {n(d_->right), n(d_->wrong), n(d_->empty), n(d_->left), n(d_->quick)}};
     }
     const_iterator& operator++() {
       ++d_;
@@ -52,12 +51,16 @@ class DayCounts {
 
   // Adds `c` to the answers of `day`.
   void add(long day, const Count& c);
+  // The empty answer of `day` before was the way out of the activity.
+  void leave(long day);
   bool empty() const { return days_.empty(); }
   std::size_t size() const { return days_.size(); }
   const_iterator begin() const { return const_iterator(days_.data()); }
   const_iterator end() const { return const_iterator(days_.data() + days_.size()); }
 
  private:
+  Day& at(long day);
+
   std::vector<Day> days_;
 };
 

@@ -188,7 +188,8 @@ void Reader::answer(std::string_view text) {
     ++g_.repeated;
     return;
   }
-  ++g_.lines;
+  // The line that marks the way out answers nothing.
+  if (a->result != "left") ++g_.lines;
   const std::string& name = name_of(a->child);
   if (child_ && name != *child_) return;
   const long day = a->day;
@@ -197,11 +198,23 @@ void Reader::answer(std::string_view text) {
   ChildTally& c = *last_.child_tally;
   c.last_day = std::max(c.last_day, day);
   act.last_day = std::max(act.last_day, day);
-  bool score = a->result == "score";
+  const bool score = a->result == "score";
+  // A line of its own says that the empty answer before it ended the activity.
+  if (a->result == "left") {
+    if (period_.before(day)) act.before.leave();
+    if (!period_.holds(day)) return;
+    act.period.leave();
+    item_of(act, a->item).days.leave(day);
+    return;
+  }
   Count one;
   if (!score) {
-    bool right = a->result == "right";
-    (right ? one.right : a->typed.empty() ? one.empty : one.wrong) = 1;
+    const bool quick =
+        !a->typed.empty() && a->seconds < kQuickSeconds && a->activity != "quick-game";
+    (quick                  ? one.quick
+     : a->result == "right" ? one.right
+     : a->typed.empty()     ? one.empty
+                            : one.wrong) = 1;
   }
   if (period_.before(day)) act.before.add(one);
   if (!period_.holds(day)) return;
@@ -214,7 +227,7 @@ void Reader::answer(std::string_view text) {
     return;
   }
   item.days.add(day, one);
-  if (one.empty) return;
+  if (one.answers() == 0) return;
   // The time of a wrong answer counts as much as a right one's: a child who
   // answers at once and wrong is as much to be seen as one who is slow.
   item.times.add(a->seconds);

@@ -23,6 +23,10 @@
 
 namespace report {
 
+// An answer typed sooner than this after its question was shown cannot
+// have been read (the quick game aside, where speed is the point).
+inline constexpr double kQuickSeconds = 0.5;
+
 struct ItemTally {
   DayCounts days;                   // day number -> answers that day
   WrongCounts wrong;                // exercise -> times wrong (not left empty)

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
-#include "report/report.h"
+#include "record/answer_line.h"
+#include "record/file_name.h"
+#include "report/workbook.h"
 
 namespace report {
 
@@ -47,13 +49,7 @@ long Report::records() const {
   return reader_->gathered().files;
 }
 
-std::string Report::output(Format format) const {
-  std::string out;
-  write(format, [&](std::string_view piece) { out += piece; });
-  return out;
-}
-
-void Report::write(Format format, const Sink& sink) const {
+View Report::view() const {
   const Gathered& g = reader_->gathered();
   // The marks for no practice count back from the period's end, or today
   // when that comes first; with neither, from the last day recorded.
@@ -63,7 +59,24 @@ void Report::write(Format format, const Sink& sink) const {
     end = 0;
     for (const auto& [child, c] : g.children) end = std::max(end, c.last_day);
   }
-  const View view{g, period_, end, options_.lang};
+  View view{g, period_, end, options_.lang};
+  view.class_name = options_.class_name;
+  if (auto today = day_number(options_.today)) view.made_day = *today;
+  // The list's names as the record keeps them, to meet their records.
+  if (!options_.child)
+    for (const std::string& name : options_.class_list)
+      view.class_list.push_back(platform::record::canonical_name(platform::record::escape(name)));
+  return view;
+}
+
+std::string Report::output(Format format) const {
+  std::string out;
+  write(format, [&](std::string_view piece) { out += piece; });
+  return out;
+}
+
+void Report::write(Format format, const Sink& sink) const {
+  const View view = this->view();
   switch (format) {
     case Format::kText:
       return report_text(view, sink);
@@ -72,6 +85,10 @@ void Report::write(Format format, const Sink& sink) const {
     case Format::kHtml:
       return report_html(view, sink);
   }
+}
+
+bool Report::workbook(std::string& bytes, std::string& error) const {
+  return report_xlsx(view(), bytes, error);
 }
 
 bool make(const Options& options, std::vector<Source> sources, Report& report,

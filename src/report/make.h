@@ -30,6 +30,11 @@ struct Options {
   std::string from, to;              // YYYY-MM-DD, each day kept; empty: open
   std::string today;                 // YYYY-MM-DD, the day of the report; empty: not known
   Lang lang = Lang::kEnglish;
+  // The class list's names (as the list gives them): the overview's rows in
+  // its order, every child on it, practised or not; those with records who
+  // are not on it after them. Set aside for one child's report.
+  std::vector<std::string> class_list;
+  std::string class_name;  // the class's name, for the report's header
   // The words of what start() says is wrong with the period, for its English.
   Say say = [](std::string_view english) { return english; };
 };
@@ -45,6 +50,11 @@ class Report {
   // Starts a report of `files` records: false with `error` (in English, as
   // the catalogue has it) when the options name no period.
   bool start(const Options& options, int files, std::string& error);
+
+  // One more name of the class list, after those of the options, for a face
+  // that hands the names over one at a time.
+  void add_to_class_list(std::string name) { options_.class_list.push_back(std::move(name)); }
+  void set_class_name(std::string name) { options_.class_name = std::move(name); }
 
   // A record that cannot be opened.
   void skip_unreadable(std::string name, std::string why);
@@ -64,8 +74,13 @@ class Report {
   // (the page a piece at a time).
   std::string output(Format format) const;
   void write(Format format, const Sink& sink) const;
+  // Its overview as an .xlsx workbook: false with `error` (in English) when
+  // it cannot be made.
+  bool workbook(std::string& bytes, std::string& error) const;
 
  private:
+  View view() const;
+
   Options options_;
   Period period_;
   std::unique_ptr<Reader> reader_;

@@ -15,6 +15,7 @@
 #include "host/new_file.h"
 #include "report/report.h"
 #include "report/words.h"
+#include "report/workbook.h"
 
 namespace report {
 namespace {
@@ -38,6 +39,13 @@ bool may_take_report(const std::string& given, std::string& error) {
   std::size_t n = std::fread(first, 1, sizeof first, f.get());
   if (std::ferror(f.get())) return error = std::strerror(errno), false;
   if (is_report(std::string_view(first, n))) return true;
+  // A workbook says it is ours at its end.
+  char last[128];
+  std::size_t m = 0;
+  if (std::fseek(f.get(), -static_cast<long>(sizeof last), SEEK_END) == 0 ||
+      std::fseek(f.get(), 0, SEEK_SET) == 0)
+    m = std::fread(last, 1, sizeof last, f.get());
+  if (is_report_workbook(std::string_view(last, m))) return true;
   error = N_("holds something other than a report of KALVO; it is left as it was");
   return false;
 }

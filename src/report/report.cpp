@@ -20,11 +20,35 @@ struct Class {
   const View& v;
   std::vector<std::string> activities;  // the overview's columns, as the menu orders them
 
+  // The overview's rows: the class list's children in its order, then those
+  // with records who are not on it. `tally` is null for a child with none.
+  struct Row {
+    const std::string& name;
+    const ChildTally* tally;
+  };
+  std::vector<Row> rows;
+  long first_day = 0, last_day = -1;  // the days with answers in the period
+
   explicit Class(const View& view) : v(view) {
     std::set<std::string, ByMenu> all;
     for (const auto& [child, c] : v.gathered.children)
-      for (const auto& [activity, a] : c.activities) all.insert(activity);
+      for (const auto& [activity, a] : c.activities) {
+        all.insert(activity);
+        for (const auto& [item, t] : a.items)
+          for (const auto& [day, n] : t.days) {
+            first_day = last_day < first_day ? day : std::min(first_day, day);
+            last_day = std::max(last_day, day);
+          }
+      }
     activities.assign(all.begin(), all.end());
+    std::set<std::string_view> listed;
+    for (const std::string& name : v.class_list) {
+      if (!listed.insert(name).second) continue;
+      auto it = v.gathered.children.find(name);
+      rows.push_back({name, it == v.gathered.children.end() ? nullptr : &it->second});
+    }
+    for (const auto& [child, c] : v.gathered.children)
+      if (listed.count(child) == 0) rows.push_back({child, &c});
   }
   std::string_view t(std::string_view english) const { return tr(v.lang, english); }
   std::string day(long d) const { return day_text(v.lang, d); }
@@ -35,6 +59,19 @@ struct Class {
   bool attention(const ChildTally& c) const {
     return idle(c) || std::any_of(c.activities.begin(), c.activities.end(),
                                   [&](const auto& a) { return low(a.second); });
+  }
+  bool attention(const Row& r) const { return r.tally == nullptr || attention(*r.tally); }
+  // What the row says instead of its cells, or beside them: a child on the
+  // list who never practised, or none in the period.
+  std::string_view none(const Row& r) const {
+    if (r.tally == nullptr) return t("no practice yet");
+    return no_answers(*r.tally) ? t("none in the period") : "";
+  }
+  static bool no_answers(const ChildTally& c) {
+    return std::all_of(c.activities.begin(), c.activities.end(), [](const auto& a) {
+      const Count& n = a.second.period;
+      return n.answers() + n.empty + n.left + n.quick == 0;
+    });
   }
   // The change of the share right against the period before, in points.
   std::optional<int> change(const ActivityTally& a) const {
@@ -55,12 +92,35 @@ struct Class {
                     date(l, p.first - 1).c_str());
     if (p.last < Period{}.last)
       return format(words(t("every day up to %s")), date(l, p.last).c_str());
+    if (first_day <= last_day)
+      return format(words(t("every day recorded, %s to %s")), date(l, first_day).c_str(),
+                    date(l, last_day).c_str());
     return words(t("every day recorded"));
+  }
+  // The class's name, when given, and the day the report was made.
+  std::string made_line(Words words = as_is, Date date = day_text) const {
+    std::string out;
+    if (!v.class_name.empty())
+      out =
+          format(
+              words(t("class %s")),
+              (words == as_is ? v.class_name : "<bdi>" + words(v.class_name) + "</bdi>").c_str()) +
+          " · ";
+    if (v.made_day >= 0) out += format(words(t("made on %s")), date(v.lang, v.made_day).c_str());
+    return out;
   }
   std::string rule(Words words = as_is, Date date = day_text) const {
     return format(words(t("Marked *: under %d%% right over at least %d answers in an activity, or "
                           "no practice in the %d days up to %s.")),
                   kLowShare, kLowOver, kIdleDays, date(v.lang, v.end_day).c_str());
+  }
+  // The answers counted apart, as the rule under the table says them.
+  std::string apart(Words words = as_is) const {
+    return words(
+        t("Counted apart, neither right nor wrong: answers left empty (among them the answer "
+          "left empty that ended the activity, the child's way out), and answers typed under "
+          "half a second after the question was shown, too quickly to have been read (the "
+          "quick game aside)."));
   }
   std::string summary() const {
     const Gathered& g = v.gathered;
@@ -223,14 +283,26 @@ std::string time_text(const Class& k, long tenths) {
   return format(k.t("%s s"), n.c_str());
 }
 
-// The cells of a count: answers, share right and, where any, those left
-// empty, from the column `first` on.
+// The answers counted apart, as a list ("2 too quick, 1 left the activity").
+std::string apart_text(const Class& k, const Count& c) {
+  std::string out;
+  auto add = [&](long n, std::string_view fmt) {
+    if (n > 0) out += (out.empty() ? "" : ", ") + format(k.t(fmt), n);
+  };
+  add(c.empty, N_("%ld left empty"));
+  add(c.left, N_("%ld left the activity"));
+  add(c.quick, N_("%ld too quick"));
+  return out;
+}
+
+// The cells of a count: answers, share right and, where any, those counted
+// apart, from the column `first` on.
 void count_cells(const Class& k, const Count& c, std::size_t first,
                  std::vector<std::pair<std::size_t, std::string>>& cells, bool more) {
   cells.emplace_back(first, answers_text(k, c.answers()));
   cells.emplace_back(first + 1, format(k.t("%s right"), percent_text(c.percent()).c_str()));
-  if (c.empty > 0)
-    cells.emplace_back(first + 2, format(k.t("%ld left empty"), c.empty));
+  if (std::string apart = apart_text(k, c); !apart.empty())
+    cells.emplace_back(first + 2, apart);
   else if (more)
     cells.emplace_back(first + 2, "");
 }
@@ -238,8 +310,9 @@ void count_cells(const Class& k, const Count& c, std::size_t first,
 }  // namespace
 
 bool is_report(std::string_view first) {
-  return first.substr(0, kHtmlMark.size()) == kHtmlMark ||
-         first.substr(0, kCsvMark.size()) == kCsvMark ||
+  auto starts = [&](std::string_view mark) { return first.substr(0, mark.size()) == mark; };
+  return starts(kHtmlMark) || starts(kCsvMark) || starts(csv_mark(Lang::kEnglish)) ||
+         starts(csv_mark(Lang::kHebrew)) ||
          // The page of earlier releases.
          (first.rfind("<!DOCTYPE html>\n<html lang=\"en\">\n", 0) == 0 &&
           first.find("<title>KALVO: progress</title>") < 200);
@@ -252,14 +325,19 @@ void report_text(const View& v, const Sink& sink) {
   const bool hebrew = v.lang == Lang::kHebrew;
   auto formula = hebrew ? isolated_printable : plain;
   Pieces out(sink);
-  out += std::string(k.t("KALVO: the class's record of answers")) + "\n" + k.period_line() + "\n\n";
-  if (v.gathered.children.empty()) out += std::string(k.t("No answers recorded.")) + "\n";
-  if (!v.gathered.children.empty()) out += std::string(k.t("Overview")) + "\n";
+  out += std::string(k.t("KALVO: the class's record of answers")) + "\n" + k.period_line() + "\n";
+  if (std::string made = k.made_line(); !made.empty()) out += made + "\n";
+  out += "\n";
+  if (k.rows.empty()) out += std::string(k.t("No answers recorded.")) + "\n";
+  if (!k.rows.empty()) out += std::string(k.t("Overview")) + "\n";
   // The overview's columns: the activity, the count's three, the change.
   TextTable overview({31, 13, 12, 14, 19, 0});
-  for (const auto& [child, c] : v.gathered.children) {
-    overview.line((k.attention(c) ? "* " : "  ") + printable(child));
-    for (const auto& [activity, a] : c.activities) {
+  for (const Class::Row& r : k.rows) {
+    std::string_view none = k.none(r);
+    overview.line((k.attention(r) ? "* " : "  ") + printable(r.name) +
+                  (none.empty() ? "" : "  " + std::string(none)));
+    if (r.tally == nullptr) continue;
+    for (const auto& [activity, a] : r.tally->activities) {
       std::vector<std::pair<std::size_t, std::string>> cells;
       cells.emplace_back(0, "    " + printable(activity_name(v.lang, activity)));
       count_cells(k, a.period, 1, cells, true);
@@ -271,13 +349,15 @@ void report_text(const View& v, const Sink& sink) {
     }
   }
   out += overview.str();
-  if (!v.gathered.children.empty()) out += k.rule() + "\n";
+  if (!k.rows.empty()) out += k.rule() + "\n" + k.apart() + "\n";
   // The parts' columns: the level or the day, the count's three, the time.
   TextTable parts_table({18, 13, 12, 14, 0, 0});
   parts_table.write(out, [&](TextTable& parts) {
-    for (const auto& [child, c] : v.gathered.children) {
+    for (const Class::Row& r : k.rows) {
+      if (r.tally == nullptr) continue;
+      const ChildTally& c = *r.tally;
       parts.line("");
-      parts.line(printable(child));
+      parts.line(printable(r.name));
       if (no_items(c)) parts.line("  " + std::string(k.t("No answers in the period.")));
       for (const auto& [activity, a] : c.activities) {
         if (a.items.empty()) continue;
@@ -316,11 +396,6 @@ void report_text(const View& v, const Sink& sink) {
 
 namespace {
 
-// The spreadsheet's days are the record's, which a spreadsheet reads as dates.
-std::string iso_day(Lang, long day) {
-  return date_of(day);
-}
-
 // Whether a spreadsheet reads the cell as a number: digits, with a sign
 // and a fraction perhaps (the counts, shares and changes the report writes).
 bool is_number(std::string_view text) {
@@ -350,35 +425,65 @@ std::string csv(std::string_view text) {
   return q + "\"";
 }
 
+// The first row: the column names, so that a spreadsheet sorts and filters
+// the table as it opens it.
+std::vector<std::string> overview_columns(const Class& k) {
+  std::vector<std::string> names = {std::string(k.t("child")), std::string(k.t("needs attention")),
+                                    std::string(k.t("note"))};
+  for (const std::string& activity : k.activities) {
+    std::string name = activity_name(k.v.lang, activity);
+    for (std::string_view what : {N_("%s: answers"), N_("%s: right (%%)"), N_("%s: too quick"),
+                                  N_("%s: change"), N_("%s: last practised")})
+      names.push_back(format(k.t(what), name.c_str()));
+  }
+  return names;
+}
+
 }  // namespace
 
-void report_csv(const View& v, const Sink& sink) {
+std::string csv_mark(Lang lang) {
+  return "\xEF\xBB\xBF" + csv(tr(lang, "child")) + "," + csv(tr(lang, "needs attention")) + ",";
+}
+
+Table overview_table(const View& v) {
   Class k(v);
-  Pieces out(sink);
-  out += std::string(kCsvMark) + csv(k.t("the class's record of answers")) + "," +
-         csv(k.period_line(Class::as_is, iso_day)) + "\r\n" + csv(k.t("child")) + "," +
-         csv(k.t("needs attention"));
-  for (const std::string& activity : k.activities) {
-    std::string name = activity_name(v.lang, activity);
-    for (std::string_view what :
-         {N_("%s: answers"), N_("%s: right (%%)"), N_("%s: change"), N_("%s: last practised")})
-      out += "," + csv(format(k.t(what), name.c_str()));
-  }
-  out += "\r\n";
-  for (const auto& [child, c] : v.gathered.children) {
-    out += csv(child) + "," + (k.attention(c) ? csv(k.t("yes")) : "");
+  Table out;
+  out.push_back({});
+  for (const std::string& name : overview_columns(k)) out.back().push_back({name, Cell::kText});
+  for (const Class::Row& r : k.rows) {
+    Row row = {{r.name, Cell::kText},
+               {k.attention(r) ? std::string(k.t("yes")) : "", Cell::kText},
+               {std::string(k.none(r)), Cell::kText}};
     for (const std::string& activity : k.activities) {
-      auto it = c.activities.find(activity);
-      if (it == c.activities.end()) {
-        out += ",,,,";
+      const ActivityTally* a = nullptr;
+      if (r.tally != nullptr)
+        if (auto it = r.tally->activities.find(activity); it != r.tally->activities.end())
+          a = &it->second;
+      if (a == nullptr) {
+        row.insert(row.end(), 5, Cell{});
         continue;
       }
-      const ActivityTally& a = it->second;
-      out += format(",%ld,", a.period.answers()) +
-             (a.period.answers() > 0 ? format("%d", a.period.percent()) : "") + "," +
-             change_text(k.change(a)) + "," + date_of(a.last_day);
+      auto number = [](long n) { return Cell{std::to_string(n), Cell::kNumber}; };
+      auto change = k.change(*a);
+      row.push_back(number(a->period.answers()));
+      row.push_back(a->period.answers() > 0 ? number(a->period.percent()) : Cell{});
+      row.push_back(number(a->period.quick));
+      row.push_back(change ? number(*change) : Cell{});
+      row.push_back({date_of(a->last_day), Cell::kDate});
     }
-    out += "\r\n";
+    out.push_back(std::move(row));
+  }
+  return out;
+}
+
+void report_csv(const View& v, const Sink& sink) {
+  Pieces out(sink);
+  out += "\xEF\xBB\xBF";
+  for (const Row& row : overview_table(v)) {
+    std::string line;
+    for (std::size_t i = 0; i < row.size(); ++i)
+      line += (i == 0 ? "" : ",") + (row[i].kind == Cell::kText ? csv(row[i].text) : row[i].text);
+    out += line + "\r\n";
   }
   out.flush();
 }
@@ -478,6 +583,9 @@ std::string chart(const Class& k, const std::string& activity, const std::map<lo
   return svg + "</svg>\n";
 }
 
+// In print, the overview's cells take two lines each, so that a class of 35
+// fits one A4 page; the page's corner prints the overview alone when asked
+// (body.overview-only).
 constexpr std::string_view kStyle = R"(
 body { font: 15px/1.45 sans-serif; margin: 24px auto; max-width: 960px; padding: 0 12px; color: #222; }
 h1 { font-size: 24px; } h2 { font-size: 20px; margin-top: 32px; border-bottom: 2px solid #ccc; }
@@ -504,8 +612,14 @@ tr.item td { font-weight: bold; border-top: 1px solid #ccc; }
 @media print {
   body { margin: 0; max-width: none; font-size: 10pt; }
   .overview-part { break-after: page; break-inside: avoid; }
-  table.overview td, table.overview th { font-size: 7.5pt; padding: 1px 3px; }
+  table.overview td, table.overview th { font-size: 7pt; line-height: 1.15; padding: 1px 3px; }
+  table.overview br.join { display: none; }
+  .overview-part h1 { font-size: 14pt; margin: 0 0 4px; }
+  .overview-part h2 { font-size: 11pt; margin: 6px 0 2px; }
+  .overview-part p { margin: 3px 0; } .overview-part p.rule, .overview-part p.note { font-size: 7pt; }
   section.child { break-before: page; }
+  body.overview-only section.child, body.overview-only > p.note { display: none; }
+  body.overview-only .overview-part { break-after: auto; }
   section.activity, .chart, tr { break-inside: avoid; }
 }
 )";
@@ -529,7 +643,9 @@ void report_html(const View& v, const Sink& sink) {
   out += "<section class=\"overview-part\">\n<h1>" +
          html(k.t("KALVO: the class's record of answers")) + "</h1>\n<p>" +
          k.period_line(html, date_html) + "</p>\n";
-  if (v.gathered.children.empty())
+  if (std::string made = k.made_line(html, date_html); !made.empty())
+    out += "<p class=\"made\">" + made + "</p>\n";
+  if (k.rows.empty())
     out += "<p>" + html(k.t("No answers recorded.")) + "</p>\n";
   else {
     out += "<h2>" + html(k.t("Overview")) + "</h2>\n<table class=\"overview\">\n<thead><tr><th>" +
@@ -537,27 +653,37 @@ void report_html(const View& v, const Sink& sink) {
     for (const std::string& a : k.activities)
       out += "<th>" + name_html(activity_name(v.lang, a)) + "</th>";
     out += "</tr></thead>\n<tbody>\n";
-    for (const auto& [child, c] : v.gathered.children) {
-      bool mark = k.attention(c);
+    for (const Class::Row& r : k.rows) {
+      bool mark = k.attention(r);
       out += std::string("<tr><th scope=\"row\"") + (mark ? " class=\"mark\"" : "") + ">" +
-             name_html(child) + (mark ? " *" : "") + "</th>";
+             name_html(r.name) + (mark ? " *" : "") + "</th>";
+      if (std::string_view none = k.none(r); !none.empty()) {
+        out += format("<td class=\"none\" colspan=\"%zu\">",
+                      std::max<std::size_t>(k.activities.size(), 1)) +
+               html(none) + "</td></tr>\n";
+        continue;
+      }
       for (const std::string& activity : k.activities) {
-        auto it = c.activities.find(activity);
-        if (it == c.activities.end()) {
+        auto it = r.tally->activities.find(activity);
+        if (it == r.tally->activities.end()) {
           out += "<td></td>";
           continue;
         }
         const ActivityTally& a = it->second;
         out += std::string("<td") + (k.low(a) ? " class=\"low\"" : "") + ">" +
-               html(answers_text(k, a.period.answers())) + "<br/>" +
+               html(answers_text(k, a.period.answers())) + ", <br class=\"join\"/>" +
                html(format(k.t("%s right"), percent_text(a.period.percent()).c_str()));
         if (auto ch = k.change(a)) out += " <bdi dir=\"ltr\">(" + change_text(ch) + ")</bdi>";
+        if (a.period.quick > 0)
+          out += "<br/><span class=\"quick\">" +
+                 html(format(k.t("%ld too quick"), a.period.quick)) + "</span>";
         out += "<br/>" + html(format(k.t("last practised %s"), k.day(a.last_day).c_str())) +
                (k.low(a) ? " *" : "") + "</td>";
       }
       out += "</tr>\n";
     }
-    out += "</tbody>\n</table>\n<p class=\"rule\">" + k.rule(html, date_html) + "</p>\n";
+    out += "</tbody>\n</table>\n<p class=\"rule\">" + k.rule(html, date_html) + "</p>\n" +
+           "<p class=\"rule\">" + k.apart(html) + "</p>\n";
     if (v.period.bounded)
       out += "<p class=\"note\">" +
              html(k.t("In brackets: the change of the share right against "
@@ -565,8 +691,10 @@ void report_html(const View& v, const Sink& sink) {
              "</p>\n";
   }
   out += "</section>\n";
-  for (const auto& [child, c] : v.gathered.children) {
-    out += "<section class=\"child\">\n<h2>" + name_html(child) + "</h2>\n";
+  for (const Class::Row& r : k.rows) {
+    if (r.tally == nullptr) continue;
+    const ChildTally& c = *r.tally;
+    out += "<section class=\"child\">\n<h2>" + name_html(r.name) + "</h2>\n";
     if (no_items(c)) out += "<p>" + html(k.t("No answers in the period.")) + "</p>\n";
     for (const auto& [activity, a] : c.activities) {
       if (a.items.empty()) continue;
@@ -578,13 +706,18 @@ void report_html(const View& v, const Sink& sink) {
       if (!days.empty()) out += chart(k, activity, days);
       out += "<table>\n<tr><th>" + html(k.t("level")) + "</th><th>" + html(k.t("day")) +
              "</th><th>" + html(k.t("answers")) + "</th><th>" + html(k.t("right")) + "</th><th>" +
-             html(k.t("left empty")) + "</th><th>" + html(k.t("typical time to answer (median)")) +
+             html(k.t("left empty")) + "</th><th>" + html(k.t("left the activity")) + "</th><th>" +
+             html(k.t("too quick")) + "</th><th>" + html(k.t("typical time to answer (median)")) +
              "</th></tr>\n";
       auto row = [&](const char* cls, const std::string& level, const std::string& day,
                      const Count& n, const std::string& median) {
         return std::string("<tr") + cls + "><td>" + level + "</td><td>" + day +
                format("</td><td class=\"n\">%ld</td><td class=\"n\">", n.answers()) +
-               percent_text(n.percent()) + format("</td><td class=\"n\">%ld</td>", n.empty) +
+               percent_text(n.percent()) +
+               format(
+                   "</td><td class=\"n\">%ld</td><td class=\"n\">%ld</td><td "
+                   "class=\"n\">%ld</td>",
+                   n.empty, n.left, n.quick) +
                "<td class=\"n\">" + median + "</td></tr>\n";
       };
       std::string extra;

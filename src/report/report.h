@@ -12,14 +12,16 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "report/gather.h"
 #include "report/words.h"
 
 namespace report {
 
-// The first bytes of every page and spreadsheet this program writes: an
-// output may replace a file only when it starts so.
+// The first bytes of every page and spreadsheet this program writes (and of
+// the CSV of releases before csv_mark()): an output may replace a file only
+// when it starts so.
 inline constexpr std::string_view kHtmlMark = "<!DOCTYPE html>\n<!-- KALVO report -->\n";
 inline constexpr std::string_view kCsvMark = "\xEF\xBB\xBFKALVO,";
 // Whether a file's first bytes are those of a report this program wrote
@@ -36,10 +38,31 @@ struct View {
   Period period;
   long end_day;  // the last day of the period, or today
   Lang lang;
+  // The class list's names, as the record keeps them (escaped): the
+  // overview's first rows, in its order, whether they practised or not.
+  std::vector<std::string> class_list = {};
+  std::string class_name = {};  // the class's own name, for the header
+  long made_day = -1;           // the day the report is made; -1: not known
 };
 
 // Where a report goes as it is made, a piece at a time.
 using Sink = std::function<void(std::string_view piece)>;
+
+// The overview as a table: the column names first, then a row a child.
+// Names, notes and exercises are text, never a formula; numbers and dates are
+// what they say, for a spreadsheet to sort.
+struct Cell {
+  enum Kind { kEmpty, kText, kNumber, kDate };
+  std::string text;  // a date as YYYY-MM-DD
+  Kind kind = kEmpty;
+};
+using Row = std::vector<Cell>;
+using Table = std::vector<Row>;
+Table overview_table(const View& view);
+
+// The first bytes of the overview's CSV in `lang`: a byte-order mark and
+// the first column names.
+std::string csv_mark(Lang lang);
 
 // Each is handed to `sink` as it is made, in pieces of some tens of
 // kilobytes, so that it is never held whole (the page may be returned whole).

@@ -21,6 +21,7 @@
 #include "host/messages.h"
 #include "host/printable.h"
 #include "record/answer_line.h"
+#include "record/class_list.h"
 #include "record/recorder.h"
 #include "report/make.h"
 #include "report/output_file.h"
@@ -106,6 +107,7 @@ int run_report(Command o) {
   std::vector<std::pair<const char*, std::string>> outputs;
   if (!o.html.empty()) outputs.emplace_back("--html", o.html);
   if (!o.csv.empty()) outputs.emplace_back("--csv", o.csv);
+  if (!o.xlsx.empty()) outputs.emplace_back("--xlsx", o.xlsx);
   std::string why;
   if (!period_of(o.options.from, o.options.to, o.options.days, o.options.today, why,
                  o.options.say)) {
@@ -119,20 +121,34 @@ int run_report(Command o) {
   for (const auto& [option, out] : outputs)
     if (auto id = platform::output_file(out)) written.push_back({option, *id});
   if (auto clash = platform::first_clash(records, written)) {
-    const char* option = clash->output->what.c_str();
-    const std::string& out = option == std::string("--html") ? o.html : o.csv;
+    auto given = [&](const std::string& option) {
+      return option == "--html" ? o.html : option == "--csv" ? o.csv : o.xlsx;
+    };
+    const std::string& option = clash->output->what;
     if (clash->with_input)
-      std::fprintf(stderr, _("kalvo: %s %s would overwrite the record %s\n"), option,
-                   printable(out).c_str(), printable(clash->with->what).c_str());
+      std::fprintf(stderr, _("kalvo: %s %s would overwrite the record %s\n"), option.c_str(),
+                   printable(given(option)).c_str(), printable(clash->with->what).c_str());
     else
-      std::fprintf(stderr, _("kalvo: --html and --csv name one file, %s\n"),
-                   printable(o.csv).c_str());
+      std::fprintf(stderr, _("kalvo: %s and %s name one file, %s\n"), clash->with->what.c_str(),
+                   option.c_str(), printable(given(option)).c_str());
     return 2;
   }
   for (const auto& [option, out] : outputs) {
     if (std::string no; !may_take_report(out, no)) {
       std::fprintf(stderr, _("kalvo: %s %s: %s\n"), option, printable(out).c_str(), _(no.c_str()));
       return 2;
+    }
+  }
+  // The class list: the one named, or the one a run in a window would find.
+  // A list named that cannot be used stops the report; one found is only
+  // passed over, with a warning, as a run's choice of child would not be.
+  if (std::string list = o.class_list.empty() ? platform::find_class_list() : o.class_list;
+      !list.empty()) {
+    std::vector<std::string> notes;
+    if (std::string bad; !platform::read_class_list(list, o.options.class_list, notes, bad)) {
+      o.options.class_list.clear();
+      std::fprintf(stderr, "kalvo: %s\n", printable(bad).c_str());
+      if (!o.class_list.empty()) return 2;
     }
   }
   // A file named twice, by two paths or through a link, is read once.
@@ -158,10 +174,24 @@ int run_report(Command o) {
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
   }
   for (const auto& [option, out] : outputs) {
-    const Format format = std::string(option) == "--html" ? Format::kHtml : Format::kCsv;
-    // Written as it is made: the page is never held whole.
-    if (std::string no; !write_output(
-            out, [&](const Sink& sink) { report.write(format, sink); }, no)) {
+    std::string no;
+    bool written = false;
+    if (std::string(option) == "--xlsx") {
+      // A workbook is made whole (libxlsxwriter writes its archive at the end).
+      std::string bytes;
+      if (!report.workbook(bytes, no)) {
+        std::fprintf(stderr, _("kalvo: cannot write %s: %s\n"), printable(out).c_str(), no.c_str());
+        return 1;
+      }
+      written = write_output(
+          out, [&](const Sink& sink) { sink(bytes); }, no);
+    } else {
+      const Format format = std::string(option) == "--html" ? Format::kHtml : Format::kCsv;
+      // Written as it is made: the page is never held whole.
+      written = write_output(
+          out, [&](const Sink& sink) { report.write(format, sink); }, no);
+    }
+    if (!written) {
       std::fprintf(stderr, _("kalvo: cannot write %s: %s\n"), printable(out).c_str(), no.c_str());
       return 1;
     }

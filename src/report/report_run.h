@@ -15,7 +15,8 @@ struct Command {
   Options options;                 // its language and today's date are filled in by run_report
   std::string lang;                // --lang he|en; empty: the locale's
   std::vector<std::string> files;  // empty: every record in the state folder
-  std::string html, csv;           // --html OUT, --csv OUT
+  std::string html, csv, xlsx;     // --html OUT, --csv OUT, --xlsx OUT
+  std::string class_list;          // --class FILE; empty: the list a window run finds
 };
 
 // The files named, or else every record in the state folder; the report on

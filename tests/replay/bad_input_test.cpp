@@ -322,7 +322,9 @@ TEST(BadInput, MessagesInHebrew) {
       {"",
        {"--days", "3"},
        "kalvo: את \u2066--days\u2069, \u2066--from\u2069, \u2066--to\u2069, \u2066--html\u2069, "
-       "\u2066--csv\u2069 ו־\u2066--lang\u2069 אפשר לתת רק יחד עם \u2066--report\u2069"},
+       "\u2066--csv\u2069, \u2066--xlsx\u2069, \u2066--lang\u2069 ו־\u2066--class-name\u2069 אפשר "
+       "לתת "
+       "רק יחד עם \u2066--report\u2069"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first_line);

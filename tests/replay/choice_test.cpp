@@ -77,6 +77,17 @@ TEST(ChildChoice, EscapeEndsTheProgram) {
 }
 
 // Twelve names: nine on the first page, three on the second.
+// A name in a script the program's font lacks is drawn in Unifont, its
+// letters joined and right to left; one the font has is drawn as ever.
+TEST(ChildChoice, AnArabicNameIsDrawnJoinedRightToLeft) {
+  replay::RunOptions o;
+  o.keys = "<Down> <shot child_choice_arabic> <Esc>";
+  o.args = {"--class", list_file("محمد\nسارة\nדנה\nفاطمة الزهراء 2\nYossi\n")};
+  replay::Run run = replay::run_kalvo(o);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  replay::expect_matches_golden(run.shot("child_choice_arabic"), "child_choice_arabic");
+}
+
 TEST(ChildChoice, PagesOfNineByTheArrows) {
   std::string names;
   for (int i = 1; i <= 12; ++i) names += "child" + std::to_string(i) + "\n";

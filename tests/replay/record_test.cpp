@@ -39,6 +39,8 @@ struct ActivityCase {
 
 // Each answers right and wrong; the keys wait before some answers so that
 // the seconds show. A letter, Escape and an empty field are kept as typed.
+// An empty answer that Escape at the prompt follows is written again as the
+// way out of the activity.
 const ActivityCase kActivities[] = {
     {"NumbersToNine", "2 1 5 <wait 1500> 5 <Enter> <wait 800> x <Esc> <Esc> <Esc>",
      "08:00:04\tdana\tnumber-practice\t1-9\tcount 5\t5\t5\tright\t0.4\n"
@@ -46,7 +48,9 @@ const ActivityCase kActivities[] = {
     {"NumbersToTwentyNine",
      "2 1 6 <wait 2000> 2 0 <Enter> <Enter> <wait 500> <Esc> <Esc> <Esc> <Esc>",
      "08:00:05\tdana\tnumber-practice\t10-29\tcount 20\t20\t20\tright\t2.0\n"
-     "08:00:06\tdana\tnumber-practice\t10-29\tcount 14\t14\t\twrong\t0.0\n"},
+     "08:00:06\tdana\tnumber-practice\t10-29\tcount 14\t14\t\twrong\t0.0\n"
+     // Escape at the prompt after it: that empty answer was the way out.
+     "08:00:06\tdana\tnumber-practice\t10-29\tcount 14\t14\t\tleft\t0.0\n"},
     {"RelationsOfPictures", "2 2 2 <wait 1000> , <Enter> <wait 700> = <Esc> <Esc> <Esc>",
      "08:00:04\tdana\trelations-pictures\tup-to-16\t9 ? 2\t>\t<\twrong\t1.0\n"
      "08:00:06\tdana\trelations-pictures\tup-to-16\t8 ? 8\t=\t=\tright\t0.7\n"},
@@ -173,11 +177,13 @@ TEST(Record, NamesAndTypedTextCannotBreakTheLinesOrLeaveTheFolder) {
   o.args = {"--record", dir + "/r.tsv", "--child", "../a\tb/c\n"};
   replay::Run run = replay::run_kalvo(o);
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  // The second answer is Escape in an empty field.
+  // The second answer is Escape in an empty field, and Escape at the prompt
+  // after it leaves the activity.
   EXPECT_EQ(
       answers_of(replay::read_file(dir + "/r.tsv")),
       "1980-01-01\t08:00:05\t../a\\tb/c\\n\tnumber-practice\t10-29\tcount 20\t20\tא\twrong\t2.0\n"
-      "1980-01-01\t08:00:07\t../a\\tb/c\\n\tnumber-practice\t10-29\tcount 14\t14\t\twrong\t0.0\n");
+      "1980-01-01\t08:00:07\t../a\\tb/c\\n\tnumber-practice\t10-29\tcount 14\t14\t\twrong\t0.0\n"
+      "1980-01-01\t08:00:07\t../a\\tb/c\\n\tnumber-practice\t10-29\tcount 14\t14\t\tleft\t0.0\n");
   EXPECT_EQ(platform::record::file_name_for("../a\tb/c\n"), "%2E.%2Fa%09b%2Fc%0A.tsv");
 }
 
@@ -194,8 +200,10 @@ TEST(Record, NamesDrawnAlikeAreRecordedAsOne) {
   }
   std::istringstream in(answers_of(replay::read_file(dir + "/r.tsv")));
   std::string children;
+  // Each empty answer, then Escape at the prompt: each run's way out too.
   for (std::string line; std::getline(in, line);)
-    children += platform::record::parse_line(line)->child + "\n";
+    if (auto a = platform::record::parse_line(line); a->result != "left")
+      children += a->child + "\n";
   EXPECT_EQ(children,
             "\u05D3\u05E0\u05D4\n\u05D3\u05E0\u05D4\n\u05D3\u05B8\u05BC\u05E0\u05B8\u05D4\n");
 }

@@ -73,6 +73,7 @@ const std::vector<std::string> kClassFiles = {
 
 replay::Run class_report(std::vector<std::string> args,
                          std::map<std::string, std::string> env = {}) {
+  env.emplace("KALVO_TODAY", "2027-01-01");  // the day the report says it was made
   std::vector<std::string> all = {"--from", "2026-12-14", "--to", "2026-12-20"};
   all.insert(all.end(), args.begin(), args.end());
   all.insert(all.end(), kClassFiles.begin(), kClassFiles.end());
@@ -359,7 +360,8 @@ TEST(Report, TypicalTimeToAnswerPerLevel) {
     EXPECT_NE(html.find(std::string("<td class=\"n\">") + cell + "</td></tr>"), std::string::npos)
         << cell;
   EXPECT_NE(html.find("<td>14.12.2026</td><td class=\"n\">3</td><td class=\"n\">67%</td>"
-                      "<td class=\"n\">1</td><td class=\"n\"></td></tr>"),
+                      "<td class=\"n\">1</td><td class=\"n\">0</td><td class=\"n\">0</td>"
+                      "<td class=\"n\"></td></tr>"),
             std::string::npos);
 }
 
@@ -560,3 +562,183 @@ TEST(Report, PeriodsThatCannotBeAreRefused) {
 }
 
 }  // namespace
+
+const char kRecordHeader[] =
+    "# kalvo answers, format 1\n"
+    "date\ttime\tchild\tactivity\titem\texercise\texpected\ttyped\tresult\tseconds\n";
+
+void write_text(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// The children of the overview, in its order, and what each row says after
+// the name (as "* name  no practice yet").
+std::vector<std::string> overview_rows(const std::string& text) {
+  std::vector<std::string> rows;
+  std::istringstream in(text.substr(text.find("\nOverview\n") + 10));
+  for (std::string line; std::getline(in, line) && line.rfind("Marked *", 0) != 0;)
+    if (line.size() > 2 && line[2] != ' ') rows.push_back(line);
+  return rows;
+}
+
+// A class of 25 on the list, 7 of whom played (one only before the period),
+// and a guest with a record who is not on it.
+TEST(Report, TheClassListIsTheOverviewsRowsInItsOrder) {
+  std::vector<std::string> names;
+  for (const char* n : {"נועה", "Zoe", "محمد", "אביגיל", "Émile", "דניאל", "Omer"})
+    names.push_back(n);
+  for (int i = 8; i <= 25; ++i) names.push_back("ילד " + std::to_string(i));
+  std::string dir = replay::make_temp_dir(), list;
+  for (const std::string& n : names) list += n + "\n";
+  write_text(dir + "/class.txt", list);
+  // The 1st, 3rd, 5th, 7th, 10th and 20th played in the period; the 2nd before it.
+  std::string record(kRecordHeader);
+  for (int i : {0, 2, 4, 6, 9, 19})
+    record += "2027-01-04\t10:00:00\t" + names[i] +
+              "\taddition-practice\tup-to-9\t3+2=\t5\t5\tright\t2.0\n";
+  record += "2026-12-01\t10:00:00\tZoe\taddition-practice\tup-to-9\t3+2=\t5\t5\tright\t2.0\n";
+  record += "2027-01-04\t10:00:00\tguest\taddition-practice\tup-to-9\t3+2=\t5\t4\twrong\t2.0\n";
+  write_text(dir + "/class.tsv", record);
+  std::vector<std::string> expected;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    bool played = i == 0 || i == 2 || i == 4 || i == 6 || i == 9 || i == 19;
+    expected.push_back(played   ? "  " + names[i]
+                       : i == 1 ? "* Zoe  none in the period"
+                                : "* " + names[i] + "  no practice yet");
+  }
+  expected.push_back("  guest");  // after the list
+  const std::map<std::string, std::string> env = {{"KALVO_TODAY", "2027-01-04"}};
+  const std::vector<std::string> period = {"--lang", "en", "--days", "7"};
+  // The list named, and the one a run in a window finds.
+  auto named = period;
+  named.insert(named.end(), {"--class", dir + "/class.txt", dir + "/class.tsv"});
+  replay::Run run = report(named, env);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  std::vector<std::string> rows = overview_rows(run.out);
+  EXPECT_EQ(rows, expected) << run.out;
+  std::filesystem::create_directories(dir + "/config/kalvo");
+  std::filesystem::copy_file(dir + "/class.txt", dir + "/config/kalvo/class.txt");
+  auto found = period;
+  found.push_back(dir + "/class.tsv");
+  auto env_found = env;
+  env_found["XDG_CONFIG_HOME"] = dir + "/config";
+  EXPECT_EQ(report(found, env_found).out, run.out);
+  // The page and the spreadsheet have the same rows.
+  auto outputs = named;
+  outputs.insert(outputs.begin(), {"--html", dir + "/class.html", "--csv", dir + "/class.csv"});
+  ASSERT_EQ(report(outputs, env).exit_code, 0);
+  std::string html = replay::read_file(dir + "/class.html");
+  std::size_t at = 0, rows_html = 0;
+  while ((at = html.find("<th scope=\"row\"", at + 1)) != std::string::npos) ++rows_html;
+  EXPECT_EQ(rows_html, 26u);
+  EXPECT_NE(
+      html.find("<bdi>Zoe</bdi> *</th><td class=\"none\" colspan=\"1\">none in the period</td>"),
+      std::string::npos);
+  std::string csv = replay::read_file(dir + "/class.csv");
+  EXPECT_EQ(csv.rfind("\xEF\xBB\xBF"
+                      "child,needs attention,note,Addition: answers,",
+                      0),
+            0u)
+      << csv;
+  EXPECT_NE(csv.find("\r\nילד 8,yes,no practice yet,,,,,\r\n"), std::string::npos) << csv;
+  // The header names the class and the day the report was made.
+  auto titled = named;
+  titled.insert(titled.begin(), {"--class-name", "א׳2"});
+  EXPECT_NE(report(titled, env).out.find("\nclass א׳2 · made on 2027-01-04\n"), std::string::npos);
+  // A list that cannot be read stops the report.
+  auto missing = period;
+  missing.insert(missing.end(), {"--class", dir + "/none.txt", dir + "/class.tsv"});
+  run = report(missing, env);
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_NE(run.err.find("none.txt"), std::string::npos) << run.err;
+}
+
+// Answers typed too quickly to have been read, and the empty answer that
+// was the way out of the activity, as the program writes them.
+TEST(Report, AnswersTooQuickAndTheWayOutAreCountedApart) {
+  std::string dir = replay::make_temp_dir();
+  replay::RunOptions o;
+  // Right after a wait; at once; empty, then the next question; empty, then out.
+  o.keys =
+      "2 3 2 1 <wait 1500> 5 <Enter> <Enter> 7 <Enter> <Enter> <wait 1000> <Esc> <Enter> "
+      "<wait 1000> <Esc> <Esc> <Esc> <Esc>";
+  o.args = {"--record", dir + "/r.tsv", "--child", "dana"};
+  ASSERT_EQ(replay::run_kalvo(o).exit_code, 0);
+  // The quick game is about speed: a fast answer there is an answer.
+  std::string record = replay::read_file(dir + "/r.tsv") +
+                       "1980-01-01\t08:10:00\tdana\tquick-game\tspeed-1\t2+2\t4\t4\tright\t0.3\n";
+  write_text(dir + "/r.tsv", record);
+  replay::Run run = report({"--lang", "en", dir + "/r.tsv"}, {{"KALVO_TODAY", "1980-01-02"}});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out.find("\n    up to 9       1 answer     100% right  1 left empty, 1 left the "
+                         "activity, 1 too quick  typical time to answer (median): 1.5 s\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("\n    speed 1       1 answer     100% right "), std::string::npos);
+  EXPECT_NE(run.out.find("Counted apart, neither right nor wrong"), std::string::npos);
+  // The line of the way out is no answer.
+  EXPECT_NE(run.out.find("1 file read, 5 answers\n"), std::string::npos) << run.out;
+  // Nor is one that comes without its empty answer, nor does it take one away.
+  write_text(dir + "/left.tsv",
+             std::string(kRecordHeader) +
+                 "2027-01-04\t10:00:00\tnoa\taddition-practice\tup-to-9\t3+2=\t5\t\tleft\t1.0\n");
+  run = report({"--lang", "en", dir + "/left.tsv"}, {{"KALVO_TODAY", "2027-01-04"}});
+  EXPECT_NE(run.out.find("0 answers    — right     1 left the activity  last practised 2027-01-04"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("1 file read, 0 answers\n"), std::string::npos);
+}
+
+// The workbook as a spreadsheet program meets it, read with zipfile alone.
+std::string workbook_cells(const std::string& path) {
+  return output_of("python3 " KALVO_TEST_SCRIPTS "/xlsx_cells.py " + path + " 2>&1");
+}
+
+TEST(Report, WorkbookOfTheOverview) {
+  std::string dir = replay::make_temp_dir();
+  write_text(dir + "/r.tsv",
+             std::string(kRecordHeader) +
+                 "2027-01-04\t10:00:00\t=HYPERLINK(\"x\")\taddition-practice\tup-to-"
+                 "9\t3+2=\t5\t5\tright\t2.0\n"
+                 "2027-01-03\t10:00:00\tדנה\taddition-practice\tup-to-9\t3+2=\t5\t4\t"
+                 "wrong\t2.0\n");
+  write_text(dir + "/class.txt", "דנה\nנועה\n");
+  const std::map<std::string, std::string> env = {{"KALVO_TODAY", "2027-01-04"}};
+  for (const char* lang : {"he", "en"}) {
+    replay::Run run = report({"--lang", lang, "--class", dir + "/class.txt", "--days", "7",
+                              "--xlsx", dir + "/class.xlsx", dir + "/r.tsv"},
+                             env);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    std::string cells = workbook_cells(dir + "/class.xlsx");
+    const bool he = std::string(lang) == "he";
+    EXPECT_EQ(cells.substr(0, cells.find("\nA1 ")),
+              std::string("direction ") + (he ? "rtl" : "ltr") + "\nfilter A1:H4")
+        << cells;
+    for (std::string cell :
+         {std::string("A1 text ") + (he ? "תלמיד/ה" : "child"), std::string("A2 text דנה"),
+          std::string("D2 number 1"), std::string("E2 number 0"), std::string("F2 number 0"),
+          std::string("H2 date 46390"), std::string("A3 text נועה"),
+          std::string("C3 text ") + (he ? "עוד לא תרגל/ה" : "no practice yet"),
+          std::string("A4 text =HYPERLINK(\"x\")"), std::string("D4 number 1"),
+          std::string("E4 number 100")})
+      EXPECT_NE(cells.find("\n" + cell + "\n"), std::string::npos) << cell << "\n" << cells;
+    EXPECT_EQ(cells.find(" formula "), std::string::npos) << cells;
+  }
+  // Over a record, or a workbook not of ours, it is never written.
+  write_text(dir + "/other.xlsx", output_of("python3 -c 'import zipfile,io,sys; b=io.BytesIO(); "
+                                            "z=zipfile.ZipFile(b,\"w\"); z.writestr(\"a\",\"b\"); "
+                                            "z.close(); sys.stdout.buffer.write(b.getvalue())'"));
+  const std::string other = replay::read_file(dir + "/other.xlsx");
+  ASSERT_FALSE(other.empty());
+  replay::Run run = report({"--xlsx", dir + "/other.xlsx", dir + "/r.tsv"}, env);
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_NE(run.err.find("holds something other than a report of KALVO"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(replay::read_file(dir + "/other.xlsx"), other);
+  run = report({"--xlsx", dir + "/r.tsv", dir + "/r.tsv"}, env);
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_NE(run.err.find("would overwrite the record"), std::string::npos) << run.err;
+  run = report({"--xlsx", dir + "/o", "--csv", dir + "/o", dir + "/r.tsv"}, env);
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_NE(run.err.find("name one file"), std::string::npos) << run.err;
+}

@@ -25,10 +25,11 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kServer = std::string(KALVO_SOURCE_DIR) + "/tests/share/dav_server.sh";
-// One answer right and one wrong in the addition practice.
+// One answer right and one wrong in the addition practice, each given time
+// to be read (an answer typed at once is counted apart).
 constexpr const char* kTwoAnswers =
-    "2 3 2 1 5 <Enter> <Enter> <wait 900> 1 0 <Enter> <Esc> <Esc> <Esc>";
-constexpr const char* kOneAnswer = "2 3 2 1 5 <Enter> <Esc> <Esc> <Esc>";
+    "2 3 2 1 <wait 1500> 5 <Enter> <Enter> <wait 900> 1 0 <Enter> <Esc> <Esc> <Esc>";
+constexpr const char* kOneAnswer = "2 3 2 1 <wait 1500> 5 <Enter> <Esc> <Esc> <Esc>";
 
 std::string shell(const std::string& command) {
   std::string out;
@@ -199,7 +200,7 @@ TEST(Share, AWindowSendsWhenTheServerComesBack) {
            {"SDL_AUDIODRIVER", "dummy"},
            {"XDG_CONFIG_HOME", desk.dir + "/config"},
            {"XDG_STATE_HOME", desk.dir + "/state"}};
-  o.keys = "2 3 2 1 5 <Enter> <wait 15000> <Esc> <Esc> <Esc>";
+  o.keys = "2 3 2 1 <wait 1500> 5 <Enter> <wait 15000> <Esc> <Esc> <Esc>";
   o.args = {"--child", "dana", "--share", server.class_url()};
   o.timeout_ms = 60000;
   replay::Started run = replay::start_kalvo(o);
@@ -293,7 +294,8 @@ TEST(Share, ADayThatChangedIsSentAgain) {
   Device desk("device", "device-pw", "desk");
   // Across midnight: an answer on each of two days.
   ASSERT_EQ(desk.play("dana", server.class_url(),
-                      "2 3 2 1 5 <Enter> <wait 20000> <Enter> 1 0 <Enter> <Esc> <Esc> <Esc>",
+                      "2 3 2 1 <wait 1500> 5 <Enter> <wait 20000> <Enter> <wait 900> 1 0 <Enter> "
+                      "<Esc> <Esc> <Esc>",
                       {"--clock", "23:59:50.00"})
                 .exit_code,
             0);

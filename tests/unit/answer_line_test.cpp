@@ -87,10 +87,27 @@ TEST(AnswerLine, ChildNamesBecomeReadableFileNamesInTheirFolder) {
   EXPECT_FALSE(valid_child_name("", why));
   EXPECT_EQ(why, "a child's name cannot be empty");
   why.clear();
-  EXPECT_TRUE(valid_child_name(std::string(64, 'a'), why));
-  EXPECT_EQ(why, "");
-  EXPECT_FALSE(valid_child_name(std::string(65, 'a'), why));
-  EXPECT_EQ(why, "a child's name is at most 64 bytes");
+  // Counted in letters: the points of a Hebrew name count for nothing.
+  const std::string pointed = "אֲלֶכְּסַנְדְּרָה-מַרְגָּרִיטָה רוֹזֶנְבְּלוּם-קַלְמָנוֹבִיץ׳ ";  // 36 letters
+  const struct {
+    std::string name;
+    bool valid;
+  } names[] = {
+      {std::string(40, 'a'), true},
+      {std::string(41, 'a'), false},
+      {"אלכסנדרה-מרגריטה רוזנבלום-קלמנוביץ׳", true},  // 35 characters, 67 bytes
+      {pointed + "דנהה", true},                       // 40 letters with their points
+      {pointed + "דנההה", false},
+      {std::string(100, '/'), false},  // 40 letters at most, but %2F thrice over
+  };
+  for (const auto& n : names) {
+    why.clear();
+    EXPECT_EQ(valid_child_name(n.name, why), n.valid) << n.name << ": " << why;
+  }
+  why.clear();
+  EXPECT_FALSE(valid_child_name(std::string(41, 'a'), why));
+  EXPECT_EQ(why, "a child's name is at most 40 letters (points and accents not counted)");
+  EXPECT_EQ(letters_in(pointed + "דנהה"), 40u);
 }
 
 TEST(AnswerLine, LinesAreReadBackOrRefusedWhole) {

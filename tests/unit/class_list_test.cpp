@@ -67,8 +67,8 @@ TEST(ClassList, FilesThatAreNoListAreRefusedWithTheReason) {
   const Case cases[] = {
       {file_with(dir, "a", "dana\n\xFF\xFE\n"), "line 2: not UTF-8 text"},
       {file_with(dir, "b", "\xD7\x93\xD7"), "line 1: not UTF-8 text"},  // cut short
-      {file_with(dir, "c", "dana\n" + std::string(65, 'x')),
-       "line 2: a child's name is at most 64 bytes"},
+      {file_with(dir, "c", "dana\n" + std::string(41, 'x')),
+       "line 2: a child's name is at most 40 letters (points and accents not counted)"},
       {file_with(dir, "d", "Dana\t2b\n"), "line 1: a name cannot hold a control character"},
       {file_with(dir, "e", std::string(2 << 20, 'a')), "longer than 1 MiB"},
       {dir, "not a regular file"},

@@ -141,7 +141,7 @@ TEST(ReportMake, NoCellOfTheSpreadsheetIsAFormula) {
     const std::string record = std::string(platform::record::kHeader) + "2026-12-20\t16:02:11\t" +
                                c.name + "\taddition-practice\tup-to-9\t4+4=\t8\t8\tright\t3.0\n";
     const std::string csv = report_of({record}, Format::kCsv);
-    EXPECT_NE(csv.find("\r\n" + std::string(c.cell) + ",,1,100,"), std::string::npos)
+    EXPECT_NE(csv.find("\r\n" + std::string(c.cell) + ",,,1,100,"), std::string::npos)
         << c.name << "\n"
         << csv;
   }
@@ -159,10 +159,10 @@ TEST(ReportMake, NamesDrawnAlikeAreOneChild) {
     record += std::string("2026-12-20\t16:02:11\t") + name +
               "\taddition-practice\tup-to-9\t4+4=\t8\t8\tright\t3.0\n";
   const std::string csv = report_of({record}, Format::kCsv);
-  EXPECT_NE(csv.find("\r\n\u05D3\u05B8\u05BC\u05E0\u05B8\u05D4,,3,100,"), std::string::npos) << csv;
-  EXPECT_NE(csv.find("\r\n\u05D3\u05E0\u05D4,,3,100,"), std::string::npos) << csv;
-  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4)
-      << csv;  // two lines of heads, two children
+  EXPECT_NE(csv.find("\r\n\u05D3\u05B8\u05BC\u05E0\u05B8\u05D4,,,3,100,"), std::string::npos)
+      << csv;
+  EXPECT_NE(csv.find("\r\n\u05D3\u05E0\u05D4,,,3,100,"), std::string::npos) << csv;
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3) << csv;  // the column names, two children
   Report r;
   Options o;
   o.child = "\u200F\u05D3\u05E0\u05D4";
@@ -171,7 +171,7 @@ TEST(ReportMake, NamesDrawnAlikeAreOneChild) {
   r.begin("f.tsv");
   r.feed(record);
   r.end();
-  EXPECT_NE(r.output(Format::kCsv).find("\u05D3\u05E0\u05D4,,3,100,"), std::string::npos);
+  EXPECT_NE(r.output(Format::kCsv).find("\u05D3\u05E0\u05D4,,,3,100,"), std::string::npos);
 }
 
 // Lines the recorder never writes are damaged, counted and skipped, and

@@ -65,7 +65,9 @@ async function checkRecord(page, sum1, sum2) {
   const tenths = answers.map((f) => Math.round(Number(f[9]) * 10));
   const median = Math.floor((tenths[0] + tenths[1] + 1) / 2);
   const time = median < 600 ? (median / 10).toFixed(1) : String(Math.floor((median + 5) / 10));
-  if (cells[2] !== '2' || cells[3] !== '50%' || cells[4] !== '0' || cells[5].split(' ')[0] !== time)
+  // Left empty, left the activity and too quick: none of them.
+  if (cells[2] !== '2' || cells[3] !== '50%' || cells.slice(4, 7).join() !== '0,0,0' ||
+      cells[7].split(' ')[0] !== time)
     fail('the corner shows ' + cells.join(' ') + ', not a typical time of ' + time);
   const before = await stored();
 

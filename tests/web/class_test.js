@@ -187,7 +187,7 @@ async function classOnOneDevice(browser, origin) {
   return all;
 }
 
-// Another device: the class's file gathered, twice; and the earlier
+// Another device: the class's file gathered, again and again; and the earlier
 // page's record in localStorage, moved over once.
 async function otherDevice(browser, origin, stats, classFile) {
   const tag = 'gather';
@@ -233,7 +233,7 @@ async function otherDevice(browser, origin, stats, classFile) {
        ['Yossi 1', 'older 2', 'דנה 1']);
   // Counted once, in the corner's words and the report's.
   same(`${tag}: the files gathered`, await page.evaluate(() => document.getElementById('gathered').textContent),
-       '1 file gathered; the report shows it with this device\'s records.');
+       '1 file gathered, kept on this device until cleared; the report shows it with this device\'s records.');
   same(`${tag}: what the drop says`, await page.evaluate(() => document.getElementById('corner-status').textContent),
        'The file dropped.tsv was gathered already; it counts once.');
   const summary = await page.frameLocator('#report-frame').locator('body > p.note').last().textContent();
@@ -299,7 +299,7 @@ async function refusedLists(browser, origin, stats) {
   const cases = [
     [Buffer.concat([Buffer.from('דנה\n'), Buffer.from([0xff, 0xfe]), Buffer.from('\nYossi\n')]), 2, 'UTF-8'],
     ['דנה\n\nYo\tssi\n', 3, 'תו בקרה'],
-    ['דנה\n' + 'x'.repeat(65) + '\n', 2, 'ארוך מדי'],
+    ['דנה\n' + 'x'.repeat(41) + '\n', 2, 'ארוך מ־40 אותיות'],
   ];
   for (const [list, line, why] of cases) {
     stats.files['class.txt'] = list;
@@ -322,6 +322,12 @@ async function refusedLists(browser, origin, stats) {
   await page.waitForFunction(() => /בשורה 3:/.test(document.getElementById('class-status').textContent), null,
                              { timeout: 5000 }).catch(() => fail(`${tag}: a list typed with a bell is not refused at its line`));
   same(`${tag}: the list refused in the corner`, await page.evaluate(() => localStorage.getItem('kalvo.class')), null);
+  // The notice stays, the corner closed and opened again, until the teacher acts.
+  await closeCorner(page);
+  await openCorner(page);
+  if (!/בשורה 3:/.test(await page.textContent('#class-status')))
+    fail(`${tag}: the refusal is gone when the corner opens again: "${await page.textContent('#class-status')}"`);
+  same(`${tag}: the refused list stays to correct`, await page.inputValue('#class-list'), 'דנה\nYossi\nנו\u0007עה\n');
   await context.close();
   delete stats.files['class.txt'];
 }

@@ -589,8 +589,9 @@ async function eraseByTaps(browser, url) {
     const want = codes('2321') + ',' + [[57, 0, 75, 0, 83, 53, 13, 13], [52, 55, 0, 83, 0, 75, 0, 83, 51, 13, 13],
                                         [8, 54, 13, 13]].join(',') + ',' + codes('\x1b\x1b\x1b\x1b');
     if (typed.join(',') !== want) fail(`${tag}: the program read ${typed}, not ${want}`);
+    // Never told a name, the page records under its own word for none.
     const judged = await page.evaluate(async () =>
-      ((await (await import('./store.js')).records()).find((r) => r.child === 'child') || { lines: '' }).lines.split('\n')
+      ((await (await import('./store.js')).records()).find((r) => r.child === 'בלי שם') || { lines: '' }).lines.split('\n')
         .map((l) => l.split('\t')).filter((f) => f[3] === 'addition-practice').map((f) => f[7]).slice(0, 3));
     if (judged.join(' ') !== '5 3 6') fail(`${tag}: the answers were judged as ${judged}, not 5 3 6`);
   });

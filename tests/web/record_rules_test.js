@@ -61,7 +61,11 @@ async function main() {
   if (lines.length < 20) fail(`only ${lines.length} file names`);
 
   same('a good name', await page.childNameFault('דנה'), '');
-  same('a name too long', await page.childNameFault('ד'.repeat(33)), "a child's name is at most 64 bytes");
+  same('a name too long', await page.childNameFault('ד'.repeat(41)),
+       "a child's name is at most 40 letters (points and accents not counted)");
+  // Counted in letters, as the desktop counts them: the points count for nothing.
+  const pointed = 'אֲלֶכְּסַנְדְּרָה-מַרְגָּרִיטָה רוֹזֶנְבְּלוּם-קַלְמָנוֹבִיץ׳ דנהה'; // 40 letters
+  same('a name of 40 letters with their points', await page.childNameFault(pointed), '');
   same('no name', await page.childNameFault(''), "a child's name cannot be empty");
 
   // The desktop's cases (tests/unit/class_list_test.cpp), as text and as bytes.
@@ -71,8 +75,8 @@ async function main() {
     ['as a spreadsheet saves it', bytes([0xef, 0xbb, 0xbf], 'Dana\r\nYossi\r\n\r\n'), ['Dana', 'Yossi'], '', 0],
     ['not UTF-8', bytes('dana\n', [0xff, 0xfe], '\n'), [], 'not_utf8', 2],
     ['cut short', bytes([0xd7, 0x93, 0xd7]), [], 'not_utf8', 1],
-    ['a name too long', 'dana\n' + 'x'.repeat(65), [], 'bad_name', 2],
-    ['a name of 64 bytes', 'ד'.repeat(32), ['ד'.repeat(32)], '', 0],
+    ['a name too long', 'dana\n' + 'x'.repeat(41), [], 'bad_name', 2],
+    ['a name of 40 letters', 'ד'.repeat(40), ['ד'.repeat(40)], '', 0],
     ['a tab inside a name', 'Dana\t2b\n', [], 'control_character', 1],
     ['a control character', 'Dana\nYo\u0085ssi\n', [], 'control_character', 2],
     ['longer than 1 MiB', 'a'.repeat(2 << 20), [], 'too_long', 0],

@@ -156,7 +156,8 @@ async function main() {
     const desk = fs.mkdtempSync(path.join(os.tmpdir(), 'kalvo-desk-'));
     fs.mkdirSync(path.join(desk, 'config', 'kalvo'), { recursive: true });
     fs.writeFileSync(path.join(desk, 'config', 'kalvo', 'share'), 'user = device\npassword = device-pw\ndevice = desk\n', { mode: 0o600 });
-    fs.writeFileSync(path.join(desk, 'keys'), '2 3 2 1 5 <Enter> <Esc> <Esc> <Esc>');
+    // The answer given time to be read: one typed at once is counted apart.
+    fs.writeFileSync(path.join(desk, 'keys'), '2 3 2 1 <wait 1500> 5 <Enter> <Esc> <Esc> <Esc>');
     const env = { ...process.env, XDG_CONFIG_HOME: path.join(desk, 'config'), XDG_CACHE_HOME: path.join(desk, 'cache') };
     execFileSync(kalvo, ['--headless', '--keys', path.join(desk, 'keys'), '--child', 'noa', '--record',
                          path.join(desk, 'r.tsv'), '--share', classUrl], { env });
@@ -181,7 +182,8 @@ async function main() {
     fs.writeFileSync(path.join(desk, 'config', 'kalvo', 'share'), 'user = teacher\npassword = teacher-pw\n', { mode: 0o600 });
     execFileSync(kalvo, ['--report', '--lang', 'en', '--csv', path.join(desk, 'class.csv'), classUrl], { env });
     const csv = fs.readFileSync(path.join(desk, 'class.csv'), 'utf8');
-    same('kalvo --report URL', csv.split('\r\n').slice(2).filter((r) => r).map((r) => r.split(',').slice(0, 1).concat(r.split(',').slice(2, 3)).join(' ')).sort(),
+    // Below the column names: the child, and the answers of its one activity.
+    same('kalvo --report URL', csv.split('\r\n').slice(1).filter((r) => r).map((r) => r.split(',').slice(0, 1).concat(r.split(',').slice(3, 4)).join(' ')).sort(),
          ['noa 1', 'yoav 2', 'dana 1'].sort());
 
     // The server stopped while yoav plays, and started again.

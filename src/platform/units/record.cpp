@@ -27,6 +27,10 @@ void ANSWER_JUDGED(std::string_view ACTIVITY, std::string_view ITEM, const PStri
       moment(), {ACTIVITY, ITEM, EXERCISE, EXPECTED, TYPED, RIGHT ? "right" : "wrong"});
 }
 
+void ACTIVITY_LEFT() {
+  platform::record::activity_left();
+}
+
 void SCORE_REACHED(std::string_view ACTIVITY, std::string_view ITEM, Longint SCORE) {
   std::string score = std::to_string(SCORE);
   platform::record::answer_judged(moment(), {ACTIVITY, ITEM, "score", "", score, "score"});

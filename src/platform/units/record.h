@@ -17,5 +17,7 @@ void QUESTION_PUT();
 // as text, the expected answer, what was typed (as typed) and the verdict.
 void ANSWER_JUDGED(std::string_view ACTIVITY, std::string_view ITEM, const PString& EXERCISE,
                    const PString& EXPECTED, const PString& TYPED, bool RIGHT);
+// Escape at the prompt after an answer: the activity ends there.
+void ACTIVITY_LEFT();
 // The quick game's final score.
 void SCORE_REACHED(std::string_view ACTIVITY, std::string_view ITEM, Longint SCORE);
