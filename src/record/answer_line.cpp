@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <utility>
 
 #include "host/cp862.h"
 #include "host/utf8.h"
@@ -44,16 +45,22 @@ std::string escape_with(std::string_view text, High high) {
   return out;
 }
 
-// The line's ten fields where they lie; false when it has more or fewer.
-bool split_tabs(std::string_view line, std::array<std::string_view, 10>& fields) {
-  std::size_t n = 0;
-  for (std::size_t from = 0;; ++n) {
-    const auto tab = line.find('\t', from);
-    if (n == fields.size()) return false;
-    fields[n] = line.substr(from, tab - from);
-    if (tab == std::string_view::npos) return n + 1 == fields.size();
-    from = tab + 1;
+// The line's ten fields where they lie, in one pass that also finds a raw
+// control byte (the recorder writes every one but the tab escaped): false
+// when there is one, or more or fewer fields.
+bool split_fields(std::string_view line, std::array<std::string_view, 10>& fields) {
+  std::size_t n = 0, from = 0;
+  const char* p = line.data();
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto c = static_cast<unsigned char>(p[i]);
+    if (c >= 0x20 && c != 0x7F) continue;
+    if (c != '\t' || n + 1 == fields.size()) return false;
+    fields[n++] = std::string_view(p + from, i - from);
+    from = i + 1;
   }
+  if (n + 1 != fields.size()) return false;
+  fields[n] = std::string_view(p + from, line.size() - from);
+  return true;
 }
 
 bool all_digits(std::string_view s, std::size_t at, std::size_t n) {
@@ -82,11 +89,15 @@ std::optional<double> seconds_of(std::string_view s) {
   return static_cast<double>(tenths) / 10;
 }
 
-// A byte the recorder always writes escaped: a raw one is no line of its.
-bool has_control(std::string_view line) {
-  for (unsigned char c : line)
-    if ((c < 0x20 && c != '\t') || c == 0x7F) return true;
-  return false;
+// The result as format_line() writes it.
+std::optional<Result> result_of(std::string_view s) {
+  if (s.empty()) return std::nullopt;
+  const auto [word, kind] = s[0] == 'r'   ? std::pair("right", Result::kRight)
+                            : s[0] == 'w' ? std::pair("wrong", Result::kWrong)
+                            : s[0] == 's' ? std::pair("score", Result::kScore)
+                                          : std::pair("left", Result::kLeft);
+  if (s != word) return std::nullopt;
+  return kind;
 }
 
 bool is_time(std::string_view s) {
@@ -136,13 +147,13 @@ std::string format_line(const Answer& a) {
 
 std::optional<AnswerView> parse_line_in_place(std::string_view line) {
   std::array<std::string_view, 10> f;
-  if (has_control(line) || !split_tabs(line, f) || !is_time(f[1])) return std::nullopt;
-  auto day = day_number(f[0]);
-  if (!day || (f[8] != "right" && f[8] != "wrong" && f[8] != "score" && f[8] != "left"))
-    return std::nullopt;
-  auto seconds = seconds_of(f[9]);
+  if (!split_fields(line, f) || !is_time(f[1])) return std::nullopt;
+  const auto day = day_number(f[0]);
+  const auto kind = result_of(f[8]);
+  if (!day || !kind) return std::nullopt;
+  const auto seconds = seconds_of(f[9]);
   if (!seconds) return std::nullopt;
-  return AnswerView{f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], *seconds, *day};
+  return AnswerView{f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], *kind, *seconds, *day};
 }
 
 std::optional<Answer> parse_line(std::string_view line) {

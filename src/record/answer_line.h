@@ -59,8 +59,10 @@ std::optional<Answer> parse_line(std::string_view line);
 // The same line read where it lies, each field a view into it (as escaped),
 // with its date's day number: what a reader that only counts needs,
 // without a copy. By the same rules as parse_line().
+enum class Result : unsigned char { kRight, kWrong, kScore, kLeft };
 struct AnswerView {
   std::string_view date, time, child, activity, item, exercise, expected, typed, result;
+  Result kind = Result::kRight;  // what `result` says
   double seconds = 0;
   long day = 0;  // day_number(date)
 };
