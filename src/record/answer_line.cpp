@@ -4,7 +4,12 @@
 #include "record/answer_line.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <string_view>
 #include <utility>
 
 #include "host/cp862.h"
@@ -45,21 +50,37 @@ std::string escape_with(std::string_view text, High high) {
   return out;
 }
 
-// The line's ten fields where they lie, in one pass that also finds a raw
-// control byte (the recorder writes every one but the tab escaped): false
-// when there is one, or more or fewer fields.
-bool split_fields(std::string_view line, std::array<std::string_view, 10>& fields) {
-  std::size_t n = 0, from = 0;
-  const char* p = line.data();
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const auto c = static_cast<unsigned char>(p[i]);
-    if (c >= 0x20 && c != 0x7F) continue;
-    if (c != '\t' || n + 1 == fields.size()) return false;
-    fields[n++] = std::string_view(p + from, i - from);
-    from = i + 1;
+// Where the next byte below 20h or DEL lies in p[at, size), or size: eight
+// bytes at a time (in a word with such a byte, the lowest byte flagged is
+// the first of them: a false flag comes only above a true one).
+std::size_t next_control(const char* p, std::size_t at, std::size_t size) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  for (; at + 8 <= size; at += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + at, 8);
+    const std::uint64_t del = w ^ (kOnes * 0x7F);
+    const std::uint64_t found = (((w - kOnes * 0x20) & ~w) | ((del - kOnes) & ~del)) & kHighs;
+    if (found != 0) return at + static_cast<std::size_t>(std::countr_zero(found) / 8);
   }
-  if (n + 1 != fields.size()) return false;
-  fields[n] = std::string_view(p + from, line.size() - from);
+  for (; at < size; ++at) {
+    const auto c = static_cast<unsigned char>(p[at]);
+    if (c < 0x20 || c == 0x7F) break;
+  }
+  return at;
+}
+
+// Where the line's ten fields end (the tabs, then its end), in one pass
+// that also finds a raw control byte (the recorder writes every one but the
+// tab escaped): false when there is one, or more or fewer fields.
+bool split_fields(std::string_view line, std::size_t (&ends)[10]) {
+  const char* p = line.data();
+  std::size_t n = 0;
+  for (std::size_t at = 0; (at = next_control(p, at, line.size())) < line.size(); ++at) {
+    if (p[at] != '\t' || n + 1 == std::size(ends)) return false;
+    ends[n++] = at;
+  }
+  if (n + 1 != std::size(ends)) return false;
+  ends[n] = line.size();
   return true;
 }
 
@@ -91,11 +112,12 @@ std::optional<double> seconds_of(std::string_view s) {
 
 // The result as format_line() writes it.
 std::optional<Result> result_of(std::string_view s) {
+  using namespace std::literals;
   if (s.empty()) return std::nullopt;
-  const auto [word, kind] = s[0] == 'r'   ? std::pair("right", Result::kRight)
-                            : s[0] == 'w' ? std::pair("wrong", Result::kWrong)
-                            : s[0] == 's' ? std::pair("score", Result::kScore)
-                                          : std::pair("left", Result::kLeft);
+  const auto [word, kind] = s[0] == 'r'   ? std::pair("right"sv, Result::kRight)
+                            : s[0] == 'w' ? std::pair("wrong"sv, Result::kWrong)
+                            : s[0] == 's' ? std::pair("score"sv, Result::kScore)
+                                          : std::pair("left"sv, Result::kLeft);
   if (s != word) return std::nullopt;
   return kind;
 }
@@ -145,15 +167,29 @@ std::string format_line(const Answer& a) {
   return line + seconds + "\n";
 }
 
+bool parse_line_in_place(std::string_view line, AnswerView& a) {
+  std::size_t ends[10];
+  if (!split_fields(line, ends)) return false;
+  std::string_view* fields[] = {&a.date,     &a.time,     &a.child, &a.activity, &a.item,
+                                &a.exercise, &a.expected, &a.typed, &a.result};
+  std::string_view seconds;
+  for (std::size_t i = 0, from = 0; i < std::size(ends); from = ends[i++] + 1)
+    *(i < std::size(fields) ? fields[i] : &seconds) = line.substr(from, ends[i] - from);
+  if (!is_time(a.time)) return false;
+  const auto day = day_number(a.date);
+  const auto kind = result_of(a.result);
+  const auto tenths = seconds_of(seconds);
+  if (!day || !kind || !tenths) return false;
+  a.day = *day;
+  a.kind = *kind;
+  a.seconds = *tenths;
+  return true;
+}
+
 std::optional<AnswerView> parse_line_in_place(std::string_view line) {
-  std::array<std::string_view, 10> f;
-  if (!split_fields(line, f) || !is_time(f[1])) return std::nullopt;
-  const auto day = day_number(f[0]);
-  const auto kind = result_of(f[8]);
-  if (!day || !kind) return std::nullopt;
-  const auto seconds = seconds_of(f[9]);
-  if (!seconds) return std::nullopt;
-  return AnswerView{f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], *kind, *seconds, *day};
+  AnswerView a;
+  if (!parse_line_in_place(line, a)) return std::nullopt;
+  return a;
 }
 
 std::optional<Answer> parse_line(std::string_view line) {

@@ -67,5 +67,8 @@ struct AnswerView {
   long day = 0;  // day_number(date)
 };
 std::optional<AnswerView> parse_line_in_place(std::string_view line);
+// The same into `a`, for a reader of many lines: false (and `a` any way)
+// when the line is none.
+bool parse_line_in_place(std::string_view line, AnswerView& a);
 
 }  // namespace platform::record

@@ -50,6 +50,28 @@ void LineSet::grow() {
 }
 
 bool LineSet::seen_before(std::string_view line, std::uint64_t file) {
+  const std::uint64_t key = hash_bytes(line) & ~0xFFull;
+  if (slots_.empty()) {
+    if (kept_.empty() || file == first_file_) {
+      kept_.push_back(key);
+      first_file_ = file;
+      return false;
+    }
+    // A second file: the first one's lines go into the table, as an earlier file's.
+    for (std::uint64_t k : kept_) {
+      if (4 * (used_ + 1) > 3 * slots_.size()) grow();
+      const std::size_t mask = slots_.size() - 1;
+      for (std::size_t i = (k >> 8) & mask;; i = (i + 1) & mask) {
+        if (slots_[i] == 0) {
+          slots_[i] = k | 1;
+          ++used_;
+          break;
+        }
+        if ((slots_[i] & ~0xFFull) == k) break;
+      }
+    }
+    std::vector<std::uint64_t>().swap(kept_);
+  }
   if (file / 254 != round_) {
     for (std::uint64_t& s : slots_)
       if (s != 0) s = (s & ~0xFFull) | 1;
@@ -58,7 +80,6 @@ bool LineSet::seen_before(std::string_view line, std::uint64_t file) {
   const std::uint64_t tag = 2 + file % 254;
   if (4 * (used_ + 1) > 3 * slots_.size()) grow();
   const std::size_t mask = slots_.size() - 1;
-  const std::uint64_t key = hash_bytes(line) & ~0xFFull;
   for (std::size_t i = (key >> 8) & mask;; i = (i + 1) & mask) {
     if (slots_[i] == 0) {
       slots_[i] = key | tag;
@@ -210,46 +231,45 @@ long score_of(std::string_view typed) {
 
 void Reader::answer(std::string_view text) {
   using platform::record::Result;
-  auto a = platform::record::parse_line_in_place(text);
-  if (!a) {
+  platform::record::AnswerView& a = answer_;
+  if (!platform::record::parse_line_in_place(text, a)) {
     ++g_.damaged;
     return;
   }
   // The child's, activity's and level's fields lie one after another.
   const std::string_view key(
-      a->child.data(), static_cast<std::size_t>(a->item.data() + a->item.size() - a->child.data()));
-  if (!in_run_ || key != run_.key) run_of(key, a->child, a->activity, a->item);
+      a.child.data(), static_cast<std::size_t>(a.item.data() + a.item.size() - a.child.data()));
+  if (!in_run_ || key != run_.key) run_of(key, a.child, a.activity, a.item);
   Spelling& who = spellings_[run_.spelling];
   if (dedupe_ && who.lines.seen_before(text, file_)) {
     ++g_.repeated;
     return;
   }
   // The line that marks the way out answers nothing.
-  if (a->kind != Result::kLeft) ++g_.lines;
+  if (a.kind != Result::kLeft) ++g_.lines;
   if (!who.wanted) return;
-  const long day = a->day;
+  const long day = a.day;
   if (day > period_.last) return;
   ActivityTally& act = activity_tally();
   ChildTally& c = *who.tally;
   c.last_day = std::max(c.last_day, day);
   act.last_day = std::max(act.last_day, day);
   // A line of its own says that the empty answer before it ended the activity.
-  if (a->kind == Result::kLeft) {
+  if (a.kind == Result::kLeft) {
     if (period_.before(day)) act.before.leave();
     if (!period_.holds(day)) return;
     act.period.leave();
     item_tally().days.leave(day);
     return;
   }
-  const bool score = a->kind == Result::kScore;
+  const bool score = a.kind == Result::kScore;
   Count one;
   if (!score) {
-    const bool quick =
-        !a->typed.empty() && a->seconds < kQuickSeconds && !quick_game_[run_.activity];
-    (quick                       ? one.quick
-     : a->kind == Result::kRight ? one.right
-     : a->typed.empty()          ? one.empty
-                                 : one.wrong) = 1;
+    const bool quick = !a.typed.empty() && a.seconds < kQuickSeconds && !quick_game_[run_.activity];
+    (quick                      ? one.quick
+     : a.kind == Result::kRight ? one.right
+     : a.typed.empty()          ? one.empty
+                                : one.wrong) = 1;
   }
   if (period_.before(day)) act.before.add(one);
   if (!period_.holds(day)) return;
@@ -257,15 +277,15 @@ void Reader::answer(std::string_view text) {
   ItemTally& item = item_tally();
   if (score) {
     ++item.games;
-    item.best_score = std::max(item.best_score, score_of(a->typed));
+    item.best_score = std::max(item.best_score, score_of(a.typed));
     return;
   }
   item.days.add(day, one);
   if (one.answers() == 0) return;
   // The time of a wrong answer counts as much as a right one's: a child who
   // answers at once and wrong is as much to be seen as one who is slow.
-  item.times.add(a->seconds);
-  if (one.wrong) item.wrong.add(a->exercise);
+  item.times.add(a.seconds);
+  if (one.wrong) item.wrong.add(a.exercise);
 }
 
 bool Reader::end() {

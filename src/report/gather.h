@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "record/answer_line.h"
 #include "report/answer_times.h"
 #include "report/count.h"
 #include "report/day_counts.h"
@@ -57,17 +58,22 @@ struct Gathered {
   std::vector<std::string> warnings;  // the files skipped, and why (the name as given)
 };
 
-// A set of line digests, 8 bytes a slot: which lines an earlier file held.
+// A set of line digests, 8 bytes each: which lines an earlier file held.
+// While the lines are all of one file they are only kept, one after
+// another (a file's own lines never count as repeated); the table to look
+// them up in is made when a second file's lines come.
 class LineSet {
  public:
-  // Whether the line came in a file before the `file`th (counted from 0 as
+  // Whether the line came in a file before the `file`th (counted from 1 as
   // the files are read, each after the one before); adds it when new.
   bool seen_before(std::string_view line, std::uint64_t file);
-  std::size_t bytes() const { return slots_.size() * sizeof(std::uint64_t); }
+  std::size_t bytes() const { return (kept_.capacity() + slots_.size()) * sizeof(std::uint64_t); }
 
  private:
   void grow();
 
+  std::vector<std::uint64_t> kept_;  // the digests of the lines of the first file
+  std::uint64_t first_file_ = 0;     // the file they came in
   std::vector<std::uint64_t> slots_;
   std::size_t used_ = 0;
   std::uint64_t round_ = 0;  // which 254 files the tags are of
@@ -137,6 +143,8 @@ class Reader {
   ByNumber<Place> places_;             // by spelling and activity
   ByNumber<ItemTally*> item_tallies_;  // by place and level
   std::uint32_t places_made_ = 0;
+  // The line being read: kept from line to line, made anew by each.
+  platform::record::AnswerView answer_;
   Run run_;
   bool in_run_ = false;
   std::uint64_t file_ = 0;  // the number of the file being read, from 1

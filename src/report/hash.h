@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The KALVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A 64-bit hash of bytes for the reader's tables, taken 8 bytes at a time:
-// a record's lines are hashed by the million, and a byte at a time that
-// cost a multiplication each.
+// A 64-bit hash of bytes for the reader's tables, taken 16 bytes at a time
+// in two lanes that do not wait for each other: a record's lines are hashed
+// by the million, and a byte at a time that cost a multiplication each.
 #pragma once
 
 #include <bit>
@@ -16,19 +16,29 @@ inline std::uint64_t hash_bytes(std::string_view text) {
   constexpr std::uint64_t k1 = 0x9E3779B97F4A7C15ull, k2 = 0xC2B2AE3D27D4EB4Full;
   const char* p = text.data();
   std::size_t n = text.size();
-  std::uint64_t h = n * k1;
-  auto mix = [&](std::uint64_t w) { h = std::rotl(h ^ (w * k2), 29) * k1; };
-  for (; n >= 8; p += 8, n -= 8) {
+  std::uint64_t a = n * k1, b = ~n * k2;
+  auto mix = [](std::uint64_t h, std::uint64_t w) { return std::rotl(h ^ (w * k2), 29) * k1; };
+  auto word = [](const char* at) {
     std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    mix(w);
+    std::memcpy(&w, at, 8);
+    return w;
+  };
+  for (; n >= 16; p += 16, n -= 16) {
+    a = mix(a, word(p));
+    b = mix(b, word(p + 8));
   }
-  if (n > 0) {
+  if (n >= 8) {
+    a = mix(a, word(p));
+    p += 8;
+    n -= 8;
+  }
+  if (n > 0) {  // the last bytes, the first of them lowest, as a word's load has them
     std::uint64_t w = 0;
-    std::memcpy(&w, p, n);
-    mix(w);
+    for (std::size_t i = n; i-- > 0;) w = w << 8 | static_cast<unsigned char>(p[i]);
+    b = mix(b, w);
   }
   // A finalising mix, so that every bit of the key moves every bit of the hash.
+  std::uint64_t h = a ^ std::rotl(b, 31);
   h ^= h >> 33;
   h *= 0xff51afd7ed558ccdull;
   h ^= h >> 33;
