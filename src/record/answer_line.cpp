@@ -50,38 +50,66 @@ std::string escape_with(std::string_view text, High high) {
   return out;
 }
 
-// Where the next byte below 20h or DEL lies in p[at, size), or size: eight
-// bytes at a time (in a word with such a byte, the lowest byte flagged is
-// the first of them: a false flag comes only above a true one).
-std::size_t next_control(const char* p, std::size_t at, std::size_t size) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+
+// The high bit of each byte of `w` that is zero, and of no other (exact, as
+// no sum carries from one byte into the next).
+std::uint64_t zero_bytes(std::uint64_t w) {
+  return ~(((w & ~kHighs) + ~kHighs) | w) & kHighs;
+}
+
+// The high bit of each byte of `w` below 20h or DEL: the bytes the recorder
+// never writes raw but the tab.
+std::uint64_t control_bytes(std::uint64_t w) {
+  return (~(((w & ~kHighs) + kOnes * 0x60) | w) & kHighs) | zero_bytes(w ^ (kOnes * 0x7F));
+}
+
+// Where the ten fields of a line end (the tabs, then its end), in one pass
+// over its bytes, eight at a time, that also finds a raw control byte (the
+// recorder writes every one but the tab escaped): false when there is one,
+// or more or fewer fields. The line is all of `bytes` when `whole`, else
+// the bytes up to the first newline (false when there is none).
+bool split_fields(std::string_view bytes, std::size_t (&ends)[10], bool whole) {
+  const char* p = bytes.data();
+  const std::size_t size = bytes.size();
+  std::size_t n = 0, at = 0;
+  // The line ends at the first control byte that is no tab: a newline, or
+  // a raw byte that makes it no answer line.
+  auto tabs_then = [&](std::uint64_t control, std::uint64_t tabs) {
+    const std::uint64_t other = control & ~tabs;
+    if (other != 0) tabs &= (other & -other) - 1;  // the tabs before it
+    for (; tabs != 0; tabs &= tabs - 1) {
+      if (n + 1 == std::size(ends)) return false;
+      ends[n++] = at + static_cast<std::size_t>(std::countr_zero(tabs) / 8);
+    }
+    return true;
+  };
   for (; at + 8 <= size; at += 8) {
     std::uint64_t w;
     std::memcpy(&w, p + at, 8);
-    const std::uint64_t del = w ^ (kOnes * 0x7F);
-    const std::uint64_t found = (((w - kOnes * 0x20) & ~w) | ((del - kOnes) & ~del)) & kHighs;
-    if (found != 0) return at + static_cast<std::size_t>(std::countr_zero(found) / 8);
+    const std::uint64_t control = control_bytes(w);
+    if (control == 0) continue;
+    const std::uint64_t tabs = zero_bytes(w ^ (kOnes * '\t'));
+    if (!tabs_then(control, tabs)) return false;
+    if ((control & ~tabs) != 0) {
+      at += static_cast<std::size_t>(std::countr_zero(control & ~tabs) / 8);
+      break;
+    }
   }
-  for (; at < size; ++at) {
-    const auto c = static_cast<unsigned char>(p[at]);
-    if (c < 0x20 || c == 0x7F) break;
+  if (at + 8 > size) {  // the last bytes, one at a time
+    for (; at < size && p[at] != '\n'; ++at) {
+      const auto c = static_cast<unsigned char>(p[at]);
+      if (c == '\t') {
+        if (n + 1 == std::size(ends)) return false;
+        ends[n++] = at;
+      } else if (c < 0x20 || c == 0x7F) {
+        break;
+      }
+    }
   }
-  return at;
-}
-
-// Where the line's ten fields end (the tabs, then its end), in one pass
-// that also finds a raw control byte (the recorder writes every one but the
-// tab escaped): false when there is one, or more or fewer fields.
-bool split_fields(std::string_view line, std::size_t (&ends)[10]) {
-  const char* p = line.data();
-  std::size_t n = 0;
-  for (std::size_t at = 0; (at = next_control(p, at, line.size())) < line.size(); ++at) {
-    if (p[at] != '\t' || n + 1 == std::size(ends)) return false;
-    ends[n++] = at;
-  }
+  ends[n] = at;
   if (n + 1 != std::size(ends)) return false;
-  ends[n] = line.size();
-  return true;
+  return at == size ? whole : p[at] == '\n' && !whole;
 }
 
 bool all_digits(std::string_view s, std::size_t at, std::size_t n) {
@@ -167,9 +195,10 @@ std::string format_line(const Answer& a) {
   return line + seconds + "\n";
 }
 
-bool parse_line_in_place(std::string_view line, AnswerView& a) {
-  std::size_t ends[10];
-  if (!split_fields(line, ends)) return false;
+namespace {
+
+// The fields of `line`, split at `ends`, read into `a`.
+bool read_fields(std::string_view line, const std::size_t (&ends)[10], AnswerView& a) {
   std::string_view* fields[] = {&a.date,     &a.time,     &a.child, &a.activity, &a.item,
                                 &a.exercise, &a.expected, &a.typed, &a.result};
   std::string_view seconds;
@@ -184,6 +213,20 @@ bool parse_line_in_place(std::string_view line, AnswerView& a) {
   a.kind = *kind;
   a.seconds = *tenths;
   return true;
+}
+
+}  // namespace
+
+bool parse_line_in_place(std::string_view line, AnswerView& a) {
+  std::size_t ends[10];
+  return split_fields(line, ends, true) && read_fields(line, ends, a);
+}
+
+bool parse_next_line(std::string_view bytes, AnswerView& a, std::size_t& size) {
+  std::size_t ends[10];
+  if (!split_fields(bytes, ends, false)) return false;
+  size = ends[9];
+  return read_fields(bytes.substr(0, size), ends, a);
 }
 
 std::optional<AnswerView> parse_line_in_place(std::string_view line) {

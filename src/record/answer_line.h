@@ -70,5 +70,10 @@ std::optional<AnswerView> parse_line_in_place(std::string_view line);
 // The same into `a`, for a reader of many lines: false (and `a` any way)
 // when the line is none.
 bool parse_line_in_place(std::string_view line, AnswerView& a);
+// The answer line at the start of `bytes`, up to its newline, read so in
+// the same pass that finds the newline: true with the line's `size`
+// (without the newline) when it is a whole answer line; false when it is
+// none or has no newline (`size` and `a` any way): read it as a line then.
+bool parse_next_line(std::string_view bytes, AnswerView& a, std::size_t& size);
 
 }  // namespace platform::record

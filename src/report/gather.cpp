@@ -114,6 +114,14 @@ std::size_t Reader::line_set_bytes() const {
 
 void Reader::feed(std::string_view bytes) {
   while (!bytes.empty() && state_ != State::kRefused) {
+    // An answer line, whole in this piece, read in the pass that finds its end.
+    std::size_t size;
+    if (state_ == State::kRecord && partial_.empty() && !overlong_ &&
+        platform::record::parse_next_line(bytes, answer_, size) && size <= kLongestLine) {
+      count(bytes.substr(0, size));
+      bytes.remove_prefix(size + 1);
+      continue;
+    }
     auto nl = bytes.find('\n');
     std::string_view piece = bytes.substr(0, nl);
     bytes = nl == std::string_view::npos ? std::string_view() : bytes.substr(nl + 1);
@@ -230,16 +238,20 @@ long score_of(std::string_view typed) {
 }  // namespace
 
 void Reader::answer(std::string_view text) {
-  using platform::record::Result;
-  platform::record::AnswerView& a = answer_;
-  if (!platform::record::parse_line_in_place(text, a)) {
+  if (!platform::record::parse_line_in_place(text, answer_)) {
     ++g_.damaged;
     return;
   }
+  count(text);
+}
+
+void Reader::count(std::string_view text) {
+  using platform::record::Result;
+  const platform::record::AnswerView& a = answer_;
   // The child's, activity's and level's fields lie one after another.
   const std::string_view key(
       a.child.data(), static_cast<std::size_t>(a.item.data() + a.item.size() - a.child.data()));
-  if (!in_run_ || key != run_.key) run_of(key, a.child, a.activity, a.item);
+  if (!in_run_ || !same_bytes(key, run_.key)) run_of(key, a.child, a.activity, a.item);
   Spelling& who = spellings_[run_.spelling];
   if (dedupe_ && who.lines.seen_before(text, file_)) {
     ++g_.repeated;

@@ -121,6 +121,8 @@ class Reader {
   void line(std::string_view text);
   void overlong();
   void answer(std::string_view text);
+  // Counts the answer line `text`, read into answer_.
+  void count(std::string_view text);
   // The run of the answer's child, activity and level.
   void run_of(std::string_view key, std::string_view child, std::string_view activity,
               std::string_view item);

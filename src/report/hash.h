@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The KALVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A 64-bit hash of bytes for the reader's tables, taken 16 bytes at a time
-// in two lanes that do not wait for each other: a record's lines are hashed
-// by the million, and a byte at a time that cost a multiplication each.
+// The reader's look-ups by bytes, done a word at a time: a record's lines
+// are hashed and compared by the million, and a byte at a time (as the
+// page's C library compares) that cost a step each.
 #pragma once
 
 #include <bit>
@@ -12,6 +12,8 @@
 
 namespace report {
 
+// A 64-bit hash, taken 16 bytes at a time in two lanes that do not wait for
+// each other.
 inline std::uint64_t hash_bytes(std::string_view text) {
   constexpr std::uint64_t k1 = 0x9E3779B97F4A7C15ull, k2 = 0xC2B2AE3D27D4EB4Full;
   const char* p = text.data();
@@ -44,6 +46,21 @@ inline std::uint64_t hash_bytes(std::string_view text) {
   h ^= h >> 33;
   h *= 0xc4ceb9fe1a85ec53ull;
   return h ^ (h >> 33);
+}
+
+// Whether `a` and `b` hold the same bytes.
+inline bool same_bytes(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  std::size_t i = 0;
+  for (; i + 8 <= a.size(); i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
 }
 
 }  // namespace report

@@ -56,7 +56,7 @@ void WrongCounts::add(std::string_view exercise) {
       return;
     }
     // A count stops short of wrapping round; no record holds 4 billion of one.
-    if (text(s) == exercise) {
+    if (same_bytes(text(s), exercise)) {
       s.count += s.count != UINT32_MAX;
       return;
     }
