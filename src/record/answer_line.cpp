@@ -197,6 +197,19 @@ std::string format_line(const Answer& a) {
 
 namespace {
 
+// Whether `date` holds the ten bytes of `kept`: two loads a side, not a
+// call to compare bytes (which the page's C library compares one at a time).
+bool same_date(std::string_view date, const char (&kept)[10]) {
+  if (date.size() != sizeof kept) return false;
+  std::uint64_t a, b;
+  std::uint16_t c, d;
+  std::memcpy(&a, date.data(), 8);
+  std::memcpy(&b, kept, 8);
+  std::memcpy(&c, date.data() + 8, 2);
+  std::memcpy(&d, kept + 8, 2);
+  return a == b && c == d;
+}
+
 // The fields of `line`, split at `ends`, read into `a`.
 bool read_fields(std::string_view line, const std::size_t (&ends)[10], AnswerView& a) {
   std::string_view* fields[] = {&a.date,     &a.time,     &a.child, &a.activity, &a.item,
@@ -205,11 +218,22 @@ bool read_fields(std::string_view line, const std::size_t (&ends)[10], AnswerVie
   for (std::size_t i = 0, from = 0; i < std::size(ends); from = ends[i++] + 1)
     *(i < std::size(fields) ? fields[i] : &seconds) = line.substr(from, ends[i] - from);
   if (!is_time(a.time)) return false;
-  const auto day = day_number(a.date);
+  if (a.last_day < 0 || !same_date(a.date, a.last_date)) {
+    const auto day = day_number(a.date);
+    if (!day || *day < 0) {
+      a.last_day = -1;
+      if (!day) return false;
+    } else {
+      std::memcpy(a.last_date, a.date.data(), sizeof a.last_date);
+      a.last_day = *day;
+    }
+    a.day = *day;
+  } else {
+    a.day = a.last_day;
+  }
   const auto kind = result_of(a.result);
   const auto tenths = seconds_of(seconds);
-  if (!day || !kind || !tenths) return false;
-  a.day = *day;
+  if (!kind || !tenths) return false;
   a.kind = *kind;
   a.seconds = *tenths;
   return true;

@@ -65,6 +65,10 @@ struct AnswerView {
   Result kind = Result::kRight;  // what `result` says
   double seconds = 0;
   long day = 0;  // day_number(date)
+  // The date last read into this view, and its day: a reader that reads
+  // its lines into one view reads each day's date once, not once a line.
+  char last_date[10] = {};
+  long last_day = -1;
 };
 std::optional<AnswerView> parse_line_in_place(std::string_view line);
 // The same into `a`, for a reader of many lines: false (and `a` any way)
