@@ -11,7 +11,8 @@
 # given; and the kinder record of earlier figures (30 children, six
 # activities, seven months of a year of 300 days cut by --from), of the
 # largest size. With the record and a copy of it, as from two devices, each
-# line's digest is kept to count the lines they share once.
+# line's digest is kept to count the lines they share once; and with the
+# record cut into a file per child, as the page hands a class over.
 #   bench/report_size.sh [KALVO] [MB...]   (default: build-check/kalvo, 20 200)
 set -eu
 kalvo=${1:-build-check/kalvo}
@@ -93,7 +94,14 @@ cases() {
   measure "mawk, two copies, each line once" - \
     mawk -F '\t' -v from="$from" -v to="$to" -v once=1 "$group_by" "$record" "$work/copy.tsv"
   measure "kalvo text, two copies" - "$kalvo" "$@" "$record" "$work/copy.tsv"
-  rm -f "$work/copy.tsv" "$work/out.csv" "$work/out.html"
+  rm -f "$work/copy.tsv"
+  # Each child's lines a file of its own, as the page hands a class over.
+  mkdir "$work/each"
+  mawk -F '\t' -v dir="$work/each" 'NR <= 2 { head = head $0 "\n"; next }
+    !($3 in file) { file[$3] = dir "/" ++n ".tsv"; printf "%s", head >file[$3] }
+    { print >file[$3] }' "$record"
+  measure "kalvo text, a file per child" - "$kalvo" "$@" "$work"/each/*.tsv
+  rm -rf "$work/each" "$work/out.csv" "$work/out.html"
 }
 
 largest=0

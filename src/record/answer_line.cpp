@@ -4,7 +4,13 @@
 #include "record/answer_line.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <string_view>
+#include <utility>
 
 #include "host/cp862.h"
 #include "host/utf8.h"
@@ -44,16 +50,66 @@ std::string escape_with(std::string_view text, High high) {
   return out;
 }
 
-// The line's ten fields where they lie; false when it has more or fewer.
-bool split_tabs(std::string_view line, std::array<std::string_view, 10>& fields) {
-  std::size_t n = 0;
-  for (std::size_t from = 0;; ++n) {
-    const auto tab = line.find('\t', from);
-    if (n == fields.size()) return false;
-    fields[n] = line.substr(from, tab - from);
-    if (tab == std::string_view::npos) return n + 1 == fields.size();
-    from = tab + 1;
+constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+
+// The high bit of each byte of `w` that is zero, and of no other (exact, as
+// no sum carries from one byte into the next).
+std::uint64_t zero_bytes(std::uint64_t w) {
+  return ~(((w & ~kHighs) + ~kHighs) | w) & kHighs;
+}
+
+// The high bit of each byte of `w` below 20h or DEL: the bytes the recorder
+// never writes raw but the tab.
+std::uint64_t control_bytes(std::uint64_t w) {
+  return (~(((w & ~kHighs) + kOnes * 0x60) | w) & kHighs) | zero_bytes(w ^ (kOnes * 0x7F));
+}
+
+// Where the ten fields of a line end (the tabs, then its end), in one pass
+// over its bytes, eight at a time, that also finds a raw control byte (the
+// recorder writes every one but the tab escaped): false when there is one,
+// or more or fewer fields. The line is all of `bytes` when `whole`, else
+// the bytes up to the first newline (false when there is none).
+bool split_fields(std::string_view bytes, std::size_t (&ends)[10], bool whole) {
+  const char* p = bytes.data();
+  const std::size_t size = bytes.size();
+  std::size_t n = 0, at = 0;
+  // The line ends at the first control byte that is no tab: a newline, or
+  // a raw byte that makes it no answer line.
+  auto tabs_then = [&](std::uint64_t control, std::uint64_t tabs) {
+    const std::uint64_t other = control & ~tabs;
+    if (other != 0) tabs &= (other & -other) - 1;  // the tabs before it
+    for (; tabs != 0; tabs &= tabs - 1) {
+      if (n + 1 == std::size(ends)) return false;
+      ends[n++] = at + static_cast<std::size_t>(std::countr_zero(tabs) / 8);
+    }
+    return true;
+  };
+  for (; at + 8 <= size; at += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + at, 8);
+    const std::uint64_t control = control_bytes(w);
+    if (control == 0) continue;
+    const std::uint64_t tabs = zero_bytes(w ^ (kOnes * '\t'));
+    if (!tabs_then(control, tabs)) return false;
+    if ((control & ~tabs) != 0) {
+      at += static_cast<std::size_t>(std::countr_zero(control & ~tabs) / 8);
+      break;
+    }
   }
+  if (at + 8 > size) {  // the last bytes, one at a time
+    for (; at < size && p[at] != '\n'; ++at) {
+      const auto c = static_cast<unsigned char>(p[at]);
+      if (c == '\t') {
+        if (n + 1 == std::size(ends)) return false;
+        ends[n++] = at;
+      } else if (c < 0x20 || c == 0x7F) {
+        break;
+      }
+    }
+  }
+  ends[n] = at;
+  if (n + 1 != std::size(ends)) return false;
+  return at == size ? whole : p[at] == '\n' && !whole;
 }
 
 bool all_digits(std::string_view s, std::size_t at, std::size_t n) {
@@ -82,11 +138,16 @@ std::optional<double> seconds_of(std::string_view s) {
   return static_cast<double>(tenths) / 10;
 }
 
-// A byte the recorder always writes escaped: a raw one is no line of its.
-bool has_control(std::string_view line) {
-  for (unsigned char c : line)
-    if ((c < 0x20 && c != '\t') || c == 0x7F) return true;
-  return false;
+// The result as format_line() writes it.
+std::optional<Result> result_of(std::string_view s) {
+  using namespace std::literals;
+  if (s.empty()) return std::nullopt;
+  const auto [word, kind] = s[0] == 'r'   ? std::pair("right"sv, Result::kRight)
+                            : s[0] == 'w' ? std::pair("wrong"sv, Result::kWrong)
+                            : s[0] == 's' ? std::pair("score"sv, Result::kScore)
+                                          : std::pair("left"sv, Result::kLeft);
+  if (s != word) return std::nullopt;
+  return kind;
 }
 
 bool is_time(std::string_view s) {
@@ -134,15 +195,68 @@ std::string format_line(const Answer& a) {
   return line + seconds + "\n";
 }
 
+namespace {
+
+// Whether `date` holds the ten bytes of `kept`: two loads a side, not a
+// call to compare bytes (which the page's C library compares one at a time).
+bool same_date(std::string_view date, const char (&kept)[10]) {
+  if (date.size() != sizeof kept) return false;
+  std::uint64_t a, b;
+  std::uint16_t c, d;
+  std::memcpy(&a, date.data(), 8);
+  std::memcpy(&b, kept, 8);
+  std::memcpy(&c, date.data() + 8, 2);
+  std::memcpy(&d, kept + 8, 2);
+  return a == b && c == d;
+}
+
+// The fields of `line`, split at `ends`, read into `a`.
+bool read_fields(std::string_view line, const std::size_t (&ends)[10], AnswerView& a) {
+  std::string_view* fields[] = {&a.date,     &a.time,     &a.child, &a.activity, &a.item,
+                                &a.exercise, &a.expected, &a.typed, &a.result};
+  std::string_view seconds;
+  for (std::size_t i = 0, from = 0; i < std::size(ends); from = ends[i++] + 1)
+    *(i < std::size(fields) ? fields[i] : &seconds) = line.substr(from, ends[i] - from);
+  if (!is_time(a.time)) return false;
+  if (a.last_day < 0 || !same_date(a.date, a.last_date)) {
+    const auto day = day_number(a.date);
+    if (!day || *day < 0) {
+      a.last_day = -1;
+      if (!day) return false;
+    } else {
+      std::memcpy(a.last_date, a.date.data(), sizeof a.last_date);
+      a.last_day = *day;
+    }
+    a.day = *day;
+  } else {
+    a.day = a.last_day;
+  }
+  const auto kind = result_of(a.result);
+  const auto tenths = seconds_of(seconds);
+  if (!kind || !tenths) return false;
+  a.kind = *kind;
+  a.seconds = *tenths;
+  return true;
+}
+
+}  // namespace
+
+bool parse_line_in_place(std::string_view line, AnswerView& a) {
+  std::size_t ends[10];
+  return split_fields(line, ends, true) && read_fields(line, ends, a);
+}
+
+bool parse_next_line(std::string_view bytes, AnswerView& a, std::size_t& size) {
+  std::size_t ends[10];
+  if (!split_fields(bytes, ends, false)) return false;
+  size = ends[9];
+  return read_fields(bytes.substr(0, size), ends, a);
+}
+
 std::optional<AnswerView> parse_line_in_place(std::string_view line) {
-  std::array<std::string_view, 10> f;
-  if (has_control(line) || !split_tabs(line, f) || !is_time(f[1])) return std::nullopt;
-  auto day = day_number(f[0]);
-  if (!day || (f[8] != "right" && f[8] != "wrong" && f[8] != "score" && f[8] != "left"))
-    return std::nullopt;
-  auto seconds = seconds_of(f[9]);
-  if (!seconds) return std::nullopt;
-  return AnswerView{f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], *seconds, *day};
+  AnswerView a;
+  if (!parse_line_in_place(line, a)) return std::nullopt;
+  return a;
 }
 
 std::optional<Answer> parse_line(std::string_view line) {

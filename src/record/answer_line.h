@@ -59,11 +59,25 @@ std::optional<Answer> parse_line(std::string_view line);
 // The same line read where it lies, each field a view into it (as escaped),
 // with its date's day number: what a reader that only counts needs,
 // without a copy. By the same rules as parse_line().
+enum class Result : unsigned char { kRight, kWrong, kScore, kLeft };
 struct AnswerView {
   std::string_view date, time, child, activity, item, exercise, expected, typed, result;
+  Result kind = Result::kRight;  // what `result` says
   double seconds = 0;
   long day = 0;  // day_number(date)
+  // The date last read into this view, and its day: a reader that reads
+  // its lines into one view reads each day's date once, not once a line.
+  char last_date[10] = {};
+  long last_day = -1;
 };
 std::optional<AnswerView> parse_line_in_place(std::string_view line);
+// The same into `a`, for a reader of many lines: false (and `a` any way)
+// when the line is none.
+bool parse_line_in_place(std::string_view line, AnswerView& a);
+// The answer line at the start of `bytes`, up to its newline, read so in
+// the same pass that finds the newline: true with the line's `size`
+// (without the newline) when it is a whole answer line; false when it is
+// none or has no newline (`size` and `a` any way): read it as a line then.
+bool parse_next_line(std::string_view bytes, AnswerView& a, std::size_t& size);
 
 }  // namespace platform::record

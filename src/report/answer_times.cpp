@@ -34,12 +34,21 @@ long AnswerTimes::start_of(int bucket) {
 void AnswerTimes::add(double seconds) {
   // The record's tenths, read back from their decimal text.
   const std::uint32_t b = bucket_of(std::lround(seconds * 10));
-  // Past the bucket's entries; the last of them, if not full, takes one more.
-  auto it = std::upper_bound(counts_.begin(), counts_.end(), (b << kBucketShift) | kCountMask);
-  if (it != counts_.begin() && it[-1] >> kBucketShift == b && (it[-1] & kCountMask) != kCountMask)
-    ++it[-1];
+  // Past the bucket's entries (a search without a branch to mispredict: the
+  // times come in no order); the last of them, if not full, takes one more.
+  const std::uint32_t past = (b << kBucketShift) | kCountMask;
+  std::size_t at = 0;
+  if (!counts_.empty()) {
+    const std::uint32_t* base = counts_.data();
+    for (std::size_t n = counts_.size(); n > 1; n -= n / 2)
+      base = base[n / 2] <= past ? base + n / 2 : base;
+    at = static_cast<std::size_t>(base - counts_.data()) + (*base <= past);
+  }
+  if (at > 0 && counts_[at - 1] >> kBucketShift == b &&
+      (counts_[at - 1] & kCountMask) != kCountMask)
+    ++counts_[at - 1];
   else
-    counts_.insert(it, (b << kBucketShift) | 1);
+    counts_.insert(counts_.begin() + static_cast<std::ptrdiff_t>(at), (b << kBucketShift) | 1);
 }
 
 long AnswerTimes::count() const {

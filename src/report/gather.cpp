@@ -3,10 +3,13 @@
 
 #include "report/gather.h"
 
-#include <cstdlib>
+#include <cctype>
+#include <charconv>
+#include <climits>
 
 #include "record/answer_line.h"
 #include "record/file_name.h"
+#include "report/hash.h"
 #include "report/words.h"
 
 namespace report {
@@ -19,16 +22,6 @@ using platform::record::kFormatPrefix;
 // No answer line is anywhere near this long: a longer one is damaged.
 constexpr std::size_t kLongestLine = 1 << 16;
 
-std::uint64_t digest(std::string_view text) {
-  std::uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a, then a finalising mix
-  for (unsigned char c : text) h = (h ^ c) * 0x100000001b3ull;
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdull;
-  h ^= h >> 33;
-  h *= 0xc4ceb9fe1a85ec53ull;
-  return h ^ (h >> 33);
-}
-
 }  // namespace
 
 bool ByMenu::operator()(const std::string& a, const std::string& b) const {
@@ -37,54 +30,64 @@ bool ByMenu::operator()(const std::string& a, const std::string& b) const {
 }
 
 // Each slot: 56 bits of the line's digest and, in the low byte, a tag:
-// the current file's number when the line first came in it, so that a line
-// that one file holds twice (the same exercise answered alike twice in one
-// second) counts twice, and a line of an earlier file counts once. The
-// files are numbered 2 to 255 in turn; before a number comes round again
-// every tag is made 1 (an earlier file's), so that however many files are
-// read no earlier file's line is taken for the current file's.
-void LineSet::next_file() {
-  if (++file_ <= 0xFF) return;
-  for (std::uint64_t& s : slots_)
-    if (s != 0) s = (s & ~0xFFull) | 1;
-  file_ = 2;
+// the number of the file the line first came in (2 to 255, the file's
+// number in its round of 254), so that a line that one file holds twice
+// (the same exercise answered alike twice in one second) counts twice, and
+// a line of an earlier file counts once. When a file of a later round
+// comes, every tag is made 1 (an earlier file's), so that however many
+// files are read no earlier file's line is taken for the current file's.
+void LineSet::grow() {
+  std::vector<std::uint64_t> old(slots_.size() < 16 ? 16 : 2 * slots_.size());
+  old.swap(slots_);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::uint64_t s : old)
+    if (s != 0)
+      for (std::size_t i = (s >> 8) & mask;; i = (i + 1) & mask)
+        if (slots_[i] == 0) {
+          slots_[i] = s;
+          break;
+        }
 }
 
-bool LineSet::seen_before(std::string_view line) {
-  if (4 * (used_ + 1) > 3 * slots_.size()) {
-    std::vector<std::uint64_t> old(slots_.size() < 1024 ? 1024 : 2 * slots_.size());
-    old.swap(slots_);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::uint64_t s : old)
-      if (s != 0)
-        for (std::size_t i = (s >> 8) & mask;; i = (i + 1) & mask)
-          if (slots_[i] == 0) {
-            slots_[i] = s;
-            break;
-          }
+bool LineSet::seen_before(std::string_view line, std::uint64_t file) {
+  const std::uint64_t key = hash_bytes(line) & ~0xFFull;
+  if (slots_.empty()) {
+    if (kept_.empty() || file == first_file_) {
+      kept_.push_back(key);
+      first_file_ = file;
+      return false;
+    }
+    // A second file: the first one's lines go into the table, as an earlier file's.
+    for (std::uint64_t k : kept_) {
+      if (4 * (used_ + 1) > 3 * slots_.size()) grow();
+      const std::size_t mask = slots_.size() - 1;
+      for (std::size_t i = (k >> 8) & mask;; i = (i + 1) & mask) {
+        if (slots_[i] == 0) {
+          slots_[i] = k | 1;
+          ++used_;
+          break;
+        }
+        if ((slots_[i] & ~0xFFull) == k) break;
+      }
+    }
+    std::vector<std::uint64_t>().swap(kept_);
   }
+  if (file / 254 != round_) {
+    for (std::uint64_t& s : slots_)
+      if (s != 0) s = (s & ~0xFFull) | 1;
+    round_ = file / 254;
+  }
+  const std::uint64_t tag = 2 + file % 254;
+  if (4 * (used_ + 1) > 3 * slots_.size()) grow();
   const std::size_t mask = slots_.size() - 1;
-  const std::uint64_t key = digest(line) & ~0xFFull;
   for (std::size_t i = (key >> 8) & mask;; i = (i + 1) & mask) {
     if (slots_[i] == 0) {
-      slots_[i] = key | file_;
+      slots_[i] = key | tag;
       ++used_;
       return false;
     }
-    if ((slots_[i] & ~0xFFull) == key) return (slots_[i] & 0xFF) != file_;
+    if ((slots_[i] & ~0xFFull) == key) return (slots_[i] & 0xFF) != tag;
   }
-}
-
-// A child is one however the name was typed: by the name as the record
-// keeps it. Names are few, so each is made canonical once.
-const std::string& Reader::name_of(std::string_view child) {
-  if (last_.name == nullptr || child != last_.typed_child) {
-    auto [it, added] = names_.try_emplace(std::string(child));
-    if (added) it->second = platform::record::canonical_name(it->first);
-    last_.typed_child = child;
-    last_.name = &it->second;
-  }
-  return *last_.name;
 }
 
 Reader::Reader(std::optional<std::string> child, Period period, int files)
@@ -100,11 +103,25 @@ void Reader::begin(std::string name) {
   why_.clear();
   state_ = State::kStart;
   overlong_ = false;
-  lines_.next_file();
+  ++file_;
+}
+
+std::size_t Reader::line_set_bytes() const {
+  std::size_t n = 0;
+  for (const Spelling& s : spellings_) n += s.lines.bytes();
+  return n;
 }
 
 void Reader::feed(std::string_view bytes) {
   while (!bytes.empty() && state_ != State::kRefused) {
+    // An answer line, whole in this piece, read in the pass that finds its end.
+    std::size_t size;
+    if (state_ == State::kRecord && partial_.empty() && !overlong_ &&
+        platform::record::parse_next_line(bytes, answer_, size) && size <= kLongestLine) {
+      count(bytes.substr(0, size));
+      bytes.remove_prefix(size + 1);
+      continue;
+    }
     auto nl = bytes.find('\n');
     std::string_view piece = bytes.substr(0, nl);
     bytes = nl == std::string_view::npos ? std::string_view() : bytes.substr(nl + 1);
@@ -159,79 +176,128 @@ void Reader::line(std::string_view text) {
   answer(text);
 }
 
-ActivityTally& Reader::activity_of(std::string_view child, std::string_view activity) {
-  if (last_.activity_tally == nullptr || child != last_.child || activity != last_.activity) {
-    last_.child_tally = &g_.children[std::string(child)];
-    last_.activity_tally = &last_.child_tally->activities[std::string(activity)];
-    last_.child = child;
-    last_.activity = activity;
-    last_.item_tally = nullptr;
+// A child is one however the name was typed: by the name as the record
+// keeps it, made canonical once for each spelling.
+void Reader::run_of(std::string_view key, std::string_view child, std::string_view activity,
+                    std::string_view item) {
+  run_.key = key;
+  run_.spelling = names_.id(child);
+  if (run_.spelling == spellings_.size()) {
+    Spelling& s = spellings_.emplace_back();
+    s.name = platform::record::canonical_name(child);
+    s.wanted = !child_ || s.name == *child_;
   }
-  return *last_.activity_tally;
+  run_.activity = activities_.id(activity);
+  if (run_.activity == quick_game_.size()) quick_game_.push_back(activity == "quick-game");
+  run_.item = items_.id(item);
+  Place& place = places_[std::uint64_t{run_.spelling} << 32 | run_.activity];
+  if (place.number == 0) place.number = ++places_made_;
+  run_.place = place.number;
+  run_.activity_tally = place.tally;
+  run_.item_tally = nullptr;
+  in_run_ = true;
 }
 
-ItemTally& Reader::item_of(ActivityTally& act, std::string_view item) {
-  if (last_.item_tally == nullptr || item != last_.item) {
-    last_.item_tally = &act.items[std::string(item)];
-    last_.item = item;
+ActivityTally& Reader::activity_tally() {
+  if (run_.activity_tally == nullptr) {
+    Spelling& s = spellings_[run_.spelling];
+    if (s.tally == nullptr) s.tally = &g_.children[s.name];
+    run_.activity_tally = &s.tally->activities[activities_.text(run_.activity)];
+    places_[std::uint64_t{run_.spelling} << 32 | run_.activity].tally = run_.activity_tally;
   }
-  return *last_.item_tally;
+  return *run_.activity_tally;
 }
+
+ItemTally& Reader::item_tally() {
+  if (run_.item_tally == nullptr) {
+    ItemTally*& t = item_tallies_[std::uint64_t{run_.place} << 32 | run_.item];
+    if (t == nullptr) t = &activity_tally().items[items_.text(run_.item)];
+    run_.item_tally = t;
+  }
+  return *run_.item_tally;
+}
+
+namespace {
+
+// The score as strtol() reads it: blanks skipped, a sign, the digits that
+// follow (none: 0), and a number too big for a long made the biggest.
+long score_of(std::string_view typed) {
+  while (!typed.empty() && std::isspace(static_cast<unsigned char>(typed.front())))
+    typed.remove_prefix(1);
+  const bool minus = !typed.empty() && typed.front() == '-';
+  if (!typed.empty() && (typed.front() == '-' || typed.front() == '+')) typed.remove_prefix(1);
+  unsigned long n = 0;
+  if (std::from_chars(typed.data(), typed.data() + typed.size(), n).ec ==
+      std::errc::result_out_of_range)
+    n = ULONG_MAX;
+  constexpr auto most = static_cast<unsigned long>(LONG_MAX);
+  if (!minus) return n > most ? LONG_MAX : static_cast<long>(n);
+  return n > most ? LONG_MIN : -static_cast<long>(n);
+}
+
+}  // namespace
 
 void Reader::answer(std::string_view text) {
-  auto a = platform::record::parse_line_in_place(text);
-  if (!a) {
+  if (!platform::record::parse_line_in_place(text, answer_)) {
     ++g_.damaged;
     return;
   }
-  if (dedupe_ && lines_.seen_before(text)) {
+  count(text);
+}
+
+void Reader::count(std::string_view text) {
+  using platform::record::Result;
+  const platform::record::AnswerView& a = answer_;
+  // The child's, activity's and level's fields lie one after another.
+  const std::string_view key(
+      a.child.data(), static_cast<std::size_t>(a.item.data() + a.item.size() - a.child.data()));
+  if (!in_run_ || !same_bytes(key, run_.key)) run_of(key, a.child, a.activity, a.item);
+  Spelling& who = spellings_[run_.spelling];
+  if (dedupe_ && who.lines.seen_before(text, file_)) {
     ++g_.repeated;
     return;
   }
   // The line that marks the way out answers nothing.
-  if (a->result != "left") ++g_.lines;
-  const std::string& name = name_of(a->child);
-  if (child_ && name != *child_) return;
-  const long day = a->day;
+  if (a.kind != Result::kLeft) ++g_.lines;
+  if (!who.wanted) return;
+  const long day = a.day;
   if (day > period_.last) return;
-  ActivityTally& act = activity_of(name, a->activity);
-  ChildTally& c = *last_.child_tally;
+  ActivityTally& act = activity_tally();
+  ChildTally& c = *who.tally;
   c.last_day = std::max(c.last_day, day);
   act.last_day = std::max(act.last_day, day);
-  const bool score = a->result == "score";
   // A line of its own says that the empty answer before it ended the activity.
-  if (a->result == "left") {
+  if (a.kind == Result::kLeft) {
     if (period_.before(day)) act.before.leave();
     if (!period_.holds(day)) return;
     act.period.leave();
-    item_of(act, a->item).days.leave(day);
+    item_tally().days.leave(day);
     return;
   }
+  const bool score = a.kind == Result::kScore;
   Count one;
   if (!score) {
-    const bool quick =
-        !a->typed.empty() && a->seconds < kQuickSeconds && a->activity != "quick-game";
-    (quick                  ? one.quick
-     : a->result == "right" ? one.right
-     : a->typed.empty()     ? one.empty
-                            : one.wrong) = 1;
+    const bool quick = !a.typed.empty() && a.seconds < kQuickSeconds && !quick_game_[run_.activity];
+    (quick                      ? one.quick
+     : a.kind == Result::kRight ? one.right
+     : a.typed.empty()          ? one.empty
+                                : one.wrong) = 1;
   }
   if (period_.before(day)) act.before.add(one);
   if (!period_.holds(day)) return;
   act.period.add(one);
-  ItemTally& item = item_of(act, a->item);
+  ItemTally& item = item_tally();
   if (score) {
     ++item.games;
-    item.best_score =
-        std::max(item.best_score, std::strtol(std::string(a->typed).c_str(), nullptr, 10));
+    item.best_score = std::max(item.best_score, score_of(a.typed));
     return;
   }
   item.days.add(day, one);
   if (one.answers() == 0) return;
   // The time of a wrong answer counts as much as a right one's: a child who
   // answers at once and wrong is as much to be seen as one who is slow.
-  item.times.add(a->seconds);
-  if (one.wrong) item.wrong.add(a->exercise);
+  item.times.add(a.seconds);
+  if (one.wrong) item.wrong.add(a.exercise);
 }
 
 bool Reader::end() {

@@ -14,9 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "record/answer_line.h"
 #include "report/answer_times.h"
 #include "report/count.h"
 #include "report/day_counts.h"
+#include "report/interned.h"
 #include "report/period.h"
 #include "report/words.h"
 #include "report/wrong_counts.h"
@@ -56,19 +58,25 @@ struct Gathered {
   std::vector<std::string> warnings;  // the files skipped, and why (the name as given)
 };
 
-// A set of line digests, 8 bytes a slot: which lines an earlier file held.
+// A set of line digests, 8 bytes each: which lines an earlier file held.
+// While the lines are all of one file they are only kept, one after
+// another (a file's own lines never count as repeated); the table to look
+// them up in is made when a second file's lines come.
 class LineSet {
  public:
-  // The lines that come next are another file's.
-  void next_file();
-  // Whether the line came in an earlier file; adds it when new.
-  bool seen_before(std::string_view line);
-  std::size_t bytes() const { return slots_.size() * sizeof(std::uint64_t); }
+  // Whether the line came in a file before the `file`th (counted from 1 as
+  // the files are read, each after the one before); adds it when new.
+  bool seen_before(std::string_view line, std::uint64_t file);
+  std::size_t bytes() const { return (kept_.capacity() + slots_.size()) * sizeof(std::uint64_t); }
 
  private:
+  void grow();
+
+  std::vector<std::uint64_t> kept_;  // the digests of the lines of the first file
+  std::uint64_t first_file_ = 0;     // the file they came in
   std::vector<std::uint64_t> slots_;
   std::size_t used_ = 0;
-  std::uint64_t file_ = 1;  // the tag of the current file's lines, 2 to 255
+  std::uint64_t round_ = 0;  // which 254 files the tags are of
 };
 
 class Reader {
@@ -87,40 +95,61 @@ class Reader {
   const std::string& why() const { return why_; }
 
   Gathered& gathered() { return g_; }
-  std::size_t line_set_bytes() const { return lines_.bytes(); }
+  std::size_t line_set_bytes() const;
 
  private:
   enum class State { kStart, kRecord, kRefused };
-  void line(std::string_view text);
-  void overlong();
-  void answer(std::string_view text);
-  // The child's name as the record keeps it, however it was typed; the
-  // last one is kept at hand.
-  const std::string& name_of(std::string_view child);
-  // Sets last_.child_tally too.
-  ActivityTally& activity_of(std::string_view child, std::string_view activity);
-  ItemTally& item_of(ActivityTally& act, std::string_view item);
-
-  // The tallies the last answer went to: a record comes in runs of one
-  // child's answers to one activity and level on one day, and an answer of
-  // the same run finds them without a look-up (the maps' nodes stay put;
-  // the day is the last of the item's days).
-  struct Last {
-    std::string typed_child;  // the name as this record spells it
-    const std::string* name = nullptr;
-    std::string child, activity, item;
-    ChildTally* child_tally = nullptr;
+  // A child's name as some record spells it (its number that of names_).
+  struct Spelling {
+    std::string name;             // as the record keeps it: canonical_name()
+    bool wanted = true;           // the child asked for, or every child
+    ChildTally* tally = nullptr;  // once an answer of it is counted
+    LineSet lines;                // the lines of it read (of several files)
+  };
+  // Where the answers of a run go: a record comes in runs of one child's
+  // answers to one activity and level on one day, and an answer of the same
+  // run finds them by one comparison (the maps' nodes stay put; the day is
+  // the last of the item's days). Each tally is looked up when first needed.
+  struct Run {
+    std::string key;  // the line's bytes from the child to the level, as they came
+    std::uint32_t spelling = 0, activity = 0, item = 0;
+    std::uint32_t place = 0;  // the number of the child's spelling and activity
     ActivityTally* activity_tally = nullptr;
     ItemTally* item_tally = nullptr;
   };
-  Last last_;
+
+  void line(std::string_view text);
+  void overlong();
+  void answer(std::string_view text);
+  // Counts the answer line `text`, read into answer_.
+  void count(std::string_view text);
+  // The run of the answer's child, activity and level.
+  void run_of(std::string_view key, std::string_view child, std::string_view activity,
+              std::string_view item);
+  ActivityTally& activity_tally();
+  ItemTally& item_tally();
 
   std::optional<std::string> child_;
   Period period_;
   bool dedupe_;
   Gathered g_;
-  LineSet lines_;
-  std::map<std::string, std::string> names_;  // a child's name -> canonical_name() of it
+  // The texts of the answers' children, activities and levels, each once.
+  Interned names_, activities_, items_;
+  std::vector<Spelling> spellings_;  // by the number of the name in names_
+  std::vector<bool> quick_game_;     // by the number of the activity
+  // A child's spelling and activity: its number, and its tally once needed.
+  struct Place {
+    std::uint32_t number = 0;  // from 1
+    ActivityTally* tally = nullptr;
+  };
+  ByNumber<Place> places_;             // by spelling and activity
+  ByNumber<ItemTally*> item_tallies_;  // by place and level
+  std::uint32_t places_made_ = 0;
+  // The line being read: kept from line to line, made anew by each.
+  platform::record::AnswerView answer_;
+  Run run_;
+  bool in_run_ = false;
+  std::uint64_t file_ = 0;  // the number of the file being read, from 1
   std::string name_, partial_, why_;
   State state_ = State::kStart;
   bool overlong_ = false;

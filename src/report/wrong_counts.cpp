@@ -5,13 +5,13 @@
 
 #include <algorithm>
 
+#include "report/hash.h"
+
 namespace report {
 namespace {
 
 std::size_t hash_of(std::string_view text) {
-  std::uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a: exercises are a few bytes
-  for (unsigned char c : text) h = (h ^ c) * 0x100000001b3ull;
-  return static_cast<std::size_t>(h ^ (h >> 29));
+  return static_cast<std::size_t>(hash_bytes(text));
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ void WrongCounts::add(std::string_view exercise) {
       return;
     }
     // A count stops short of wrapping round; no record holds 4 billion of one.
-    if (text(s) == exercise) {
+    if (same_bytes(text(s), exercise)) {
       s.count += s.count != UINT32_MAX;
       return;
     }

@@ -119,6 +119,25 @@ TEST(ReportMake, ALineManyFilesShareCountsOnce) {
             std::string::npos);
 }
 
+// A line of an early file counts once in a later one however many files of
+// other children come between (here, as many as bring the files' count
+// round to the second file's again), twice in one file as ever.
+TEST(ReportMake, ALineOfAnEarlyFileCountsOnceHoweverManyFilesComeBetween) {
+  const std::string header(platform::record::kHeader);
+  auto line = [](const char* child, const char* exercise) {
+    return std::string("2026-12-20\t16:02:11\t") + child + "\taddition-practice\tup-to-9\t" +
+           exercise + "\t8\t8\tright\t3.0\n";
+  };
+  std::vector<std::string> files{header + line("dana", "4+4=") + line("dana", "4+4="),
+                                 header + line("dana", "5+3=")};
+  files.insert(files.end(), 253, header + line("yoav", "2+6="));
+  files.push_back(header + line("dana", "5+3=") + line("dana", "5+3=") + line("dana", "4+4="));
+  const std::string text = report_of(files, Format::kText);
+  EXPECT_NE(text.find("256 files read, 4 answers; 255 lines that two files share counted once"),
+            std::string::npos)
+      << text;
+}
+
 // A child's name that a spreadsheet would take for a formula is text in the
 // spreadsheet, however it goes on; a number stays a number.
 TEST(ReportMake, NoCellOfTheSpreadsheetIsAFormula) {
