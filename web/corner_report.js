@@ -61,32 +61,43 @@ async function readOwn(to, keyed) {
     let headers = null,
       mine = next,
       later = null,
-      carrier = null;
+      carrier = null,
+      child = null,
+      ours = false,
+      key = null;
     await readRecords({
       start: (h) => {
         headers = h;
       },
+      // A child's lines come in runs: its header and key are looked up at
+      // each run's first line.
       lines: (batch) => {
         let text = '';
         for (const l of batch) {
-          const header = headers.get(l.child) || '';
-          if (mine === undefined) mine = header;
-          if (header !== mine) {
-            if (later === null && !done.has(header)) later = header;
-            continue;
+          if (l.child !== child) {
+            child = l.child;
+            const header = headers.get(child) || '';
+            if (mine === undefined) mine = header;
+            ours = header === mine;
+            if (!ours) {
+              if (later === null && !done.has(header)) later = header;
+              continue;
+            }
+            if (carrier === null) {
+              carrier = child;
+              carriers.add(carrier);
+              to.file(to.fileName(carrier));
+              to.text(header);
+            }
+            if (!headerOf.has(child)) {
+              headerOf.set(child, header);
+              if (keyed) keys.set(child, new ContentKey()).get(child).add(encoder.encode(header));
+            }
+            key = keyed ? keys.get(child) : null;
           }
-          if (carrier === null) {
-            carrier = l.child;
-            carriers.add(carrier);
-            to.file(to.fileName(carrier));
-            to.text(header);
-          }
-          if (!headerOf.has(l.child)) {
-            headerOf.set(l.child, header);
-            if (keyed) keys.set(l.child, new ContentKey()).get(l.child).add(encoder.encode(header));
-          }
-          if (!keyed) text += l.text;
-          else to.text(l.text, keys.get(l.child));
+          if (!ours) continue;
+          if (key) to.text(l.text, key);
+          else text += l.text;
         }
         if (text) to.text(text);
       },
