@@ -192,6 +192,12 @@ async function traced(cdp, ms) {
   if (!main) return null;
   const slices = list.filter((e) => e.pid === main.pid && e.tid === main.tid && e.ph === "X" && e.dur > 0)
     .sort((a, b) => a.ts - b.ts || b.dur - a.dur);
+  // A call of script by where it is: "FunctionCall store.js:readRecords".
+  const what = (e) => {
+    const d = e.args && e.args.data;
+    return e.name === "FunctionCall" && d && d.url ? `${e.name} ${d.url.replace(/.*\//, "")}:${d.functionName || "?"}` : e.name;
+  };
+  for (const e of slices) e.name = what(e);
   const own = new Map(), stack = [];
   for (const e of slices) {
     while (stack.length && stack[stack.length - 1].ts + stack[stack.length - 1].dur <= e.ts) stack.pop();
