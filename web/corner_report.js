@@ -13,6 +13,7 @@ import { children, readRecords } from './store.js';
 import { lang, say } from './words.js';
 
 const kClassNameKey = 'kalvo.class.name'; // the class's name, for the report's header
+const kJoined = 1 << 14; // characters of lines handed over together, at least
 const sources = []; // () => Promise<{ files: [{ name, text }], note }>: more records, as the class folder's
 let asked = 0; // the latest report asked for: a slower earlier one must not replace it
 
@@ -97,7 +98,14 @@ async function readOwn(to, keyed) {
           }
           if (!ours) continue;
           if (key) to.text(l.text, key);
-          else text += l.text;
+          else {
+            // Short lines go together; a long run goes as it is.
+            text += l.text;
+            if (text.length >= kJoined) {
+              to.text(text);
+              text = '';
+            }
+          }
         }
         if (text) to.text(text);
       },

@@ -24,6 +24,7 @@
 // into it, so no size of record is too big for it and no record is copied
 // whole; one report is made at a time.
 const piece = 1 << 20; // bytes a piece
+const kPart = 1 << 14; // characters of a text encoded at a time: a small string to copy
 let loading = null;
 let queue = Promise.resolve();
 
@@ -107,13 +108,22 @@ function feeder(m, session) {
       flush();
       withString(m, String(name), (at) => m._kalvo_report_file(session, at));
     },
+    // A long text goes a part at a time, so that what is left of a part
+    // after a piece is full is never a long copy.
     text(text, key) {
       for (let from = 0; from < text.length;) {
-        if (piece - used < 4) flush(); // room for a character's bytes at least
-        const { read, written } = encoder.encodeInto(from === 0 ? text : text.slice(from), room());
-        if (key) key.add(m.HEAPU8.subarray(buffer + used, buffer + used + written));
-        used += written;
-        from += read;
+        let end = Math.min(text.length, from + kPart);
+        if (end < text.length && (text.charCodeAt(end - 1) & 0xfc00) === 0xd800) --end; // a pair stays whole
+        let part = from === 0 && end === text.length ? text : text.substring(from, end);
+        for (;;) {
+          if (piece - used < 4) flush(); // room for a character's bytes at least
+          const { read, written } = encoder.encodeInto(part, room());
+          if (key) key.add(m.HEAPU8.subarray(buffer + used, buffer + used + written));
+          used += written;
+          if (read === part.length) break;
+          part = part.substring(read);
+        }
+        from = end;
       }
     },
     bytes(bytes, key) {

@@ -16,18 +16,20 @@
 // Records of the earlier page, kept in localStorage, move over once, whole,
 // and leave localStorage only after their move is written.
 import { openDatabase } from './database.js';
+import { joinRuns } from './line_runs.js';
 import { localStore } from './settings.js';
 
 const kDb = 'kalvo';
-const kLines = 'lines'; // { child, text }: whole lines, in the order kept
+const kLines = 'lines'; // { child, text }: one or more whole lines of a child's, in the order kept
 const kChildren = 'children'; // { child, header }: the header of each child's record
-const kMoved = 'moved'; // localStorage key -> how much of its text has moved; a waiting answer's id -> 1
+const kMoved = 'moved'; // localStorage key -> how much of its text has moved; a waiting answer's id -> 1; line_runs.js's mark
 const kOldPrefix = 'kalvo.record.';
 const kWaitingPrefix = 'kalvo.waiting.'; // + a page's own id -> JSON of its waiting answers
 const page = kWaitingPrefix + Date.now().toString(36) + '-' + Math.random().toString(36).slice(2, 10);
 let answers = 0; // this page's, to name each
 const kRetryMs = 10000;
-const kBatch = 4096; // lines read at a time: a few hundred kB
+const kBatch = 4096; // entries read at a time, at most
+const kBatchChars = 1 << 19; // characters read at a time, about
 const waiting = []; // { id, child, header, line, spilled }, oldest first
 let unkept = false; // answers wait that localStorage could not take either
 const headed = new Set(); // children whose header this page has written
@@ -212,6 +214,16 @@ export function append(child, header, line) {
 // What other pages left waiting goes in as soon as the page starts.
 moved.then(() => flush());
 
+// The lines kept since the page last started are joined, a child's run of
+// them an entry (line_runs.js); resolves when that is done (or cannot be).
+export const joined = moved.then((allMoved) =>
+  allMoved
+    ? joinRuns(open, { lines: kLines, marks: kMoved }).catch((e) =>
+        console.warn("kalvo: the record's lines stay an entry each: " + (e && e.message)),
+      )
+    : undefined,
+);
+
 // Answers that nothing keeps: the browser asks before the page goes.
 window.addEventListener('beforeunload', (e) => {
   if (!unkept) return;
@@ -294,18 +306,24 @@ export async function readRecords(visit) {
     });
     // The next batch is asked for before this one is handed on, so that
     // the browser reads it meanwhile.
-    const batch = (after) => {
+    // An entry may hold a run of many lines (line_runs.js): a batch takes
+    // as many entries as hold about kBatchChars, by the last batch's.
+    const batch = (after, count) => {
       const range = after === undefined ? null : IDBKeyRange.lowerBound(after, true);
-      const keys = lines.getAllKeys(range, kBatch);
-      const values = lines.getAll(range, kBatch);
+      const keys = lines.getAllKeys(range, count);
+      const values = lines.getAll(range, count);
       values.onsuccess = guarded(() => {
-        const more = values.result.length === kBatch;
-        if (more) batch(keys.result[keys.result.length - 1]);
+        const more = values.result.length === count;
+        if (more) {
+          const chars = values.result.reduce((n, l) => n + l.text.length, 0);
+          const next = Math.floor((kBatchChars * values.result.length) / Math.max(chars, 1));
+          batch(keys.result[keys.result.length - 1], Math.max(1, Math.min(kBatch, next)));
+        }
         if (values.result.length) visit.lines(values.result);
         if (!more && last.length) visit.lines(last);
       });
     };
-    batch(undefined);
+    batch(undefined, 16); // a few entries first: they may be runs
     tx.oncomplete = () => resolve();
     tx.onabort = () => reject(failed || tx.error || new Error('the record could not be read'));
   });

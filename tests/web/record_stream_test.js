@@ -4,6 +4,7 @@
 // and hands them to the report a piece at a time. A record of three
 // children whose lines are mixed as they were answered, longer than
 // several batches and pieces, with a Hebrew name cut by a piece's end,
+// its lines joined into a child's run an entry at the page's next start,
 // gives the corner the report the desktop gives of each child's file; and
 // one child's file gathered back here counts once, as the same file.
 //   node tests/web/record_stream_test.js SITE_DIR KALVO
@@ -19,6 +20,7 @@ const [siteDir, kalvo] = process.argv.slice(2);
 const kHeader =
   '# kalvo answers, format 1\ndate\ttime\tchild\tactivity\titem\texercise\texpected\ttyped\tresult\tseconds\n';
 const kPiece = 1 << 20; // report_module.js's
+const kWindow = 4096, kRunLines = 512; // line_runs.js's
 const kChildren = ['נועה', 'Yossi', 'דנה'];
 const kHebrew = 'נועה';
 
@@ -42,13 +44,32 @@ function answers(longer) {
   return lines;
 }
 
+// The store's entries once joined, in their order: each whole window's
+// lines a child's run of at most 512 an entry, at the key of its first
+// line; the rest a line an entry, as they came. [[line]].
+function keptEntries(lines) {
+  const entries = [];
+  let at = 0;
+  for (; at + kWindow <= lines.length; at += kWindow) {
+    const runs = new Map(), parts = [];
+    lines.slice(at, at + kWindow).forEach((l, i) => {
+      const run = runs.get(l.child);
+      if (run && run.lines.length < kRunLines) return run.lines.push(l);
+      runs.set(l.child, { first: i, lines: [l] });
+      parts.push(runs.get(l.child));
+    });
+    entries.push(...parts.sort((a, b) => a.first - b.first).map((p) => p.lines));
+  }
+  return entries.concat(lines.slice(at).map((l) => [l]));
+}
+
 // The record whose first piece ends within a byte of the Hebrew name, as
-// the corner hands over its one header and the lines in their order.
+// the corner hands over its one header and the lines in the order kept.
 function cutRecord() {
   for (let longer = 0; longer < 2000; ++longer) {
     const lines = answers(longer);
     let at = Buffer.byteLength(kHeader);
-    for (const l of lines) {
+    for (const l of keptEntries(lines).flat()) {
       const size = Buffer.byteLength(l.text);
       if (at + size > kPiece) {
         const name = at + Buffer.byteLength(l.text.slice(0, l.text.indexOf(kHebrew)));
@@ -76,6 +97,18 @@ async function main() {
     await page.waitForFunction(() => document.getElementById('corner-open') !== null);
     // Kept as the page keeps them: a line an entry, each child's header once.
     await keepLines(page, lines, kChildren, kHeader);
+    await page.reload();
+    await page.evaluate(async () => (await import('./store.js')).joined);
+    const entries = await page.evaluate(() => new Promise((resolve, reject) => {
+      const q = indexedDB.open('kalvo');
+      q.onsuccess = () => {
+        const count = q.result.transaction('lines').objectStore('lines').count();
+        count.onsuccess = () => resolve(count.result);
+        count.onerror = () => reject(count.error);
+      };
+    }));
+    if (entries !== keptEntries(lines).length)
+      fail(`the store keeps ${entries} entries once joined`);
 
     // The desktop's report of each child's own file, named as the desktop
     // names it, on the page's day.
