@@ -97,7 +97,8 @@ const launch = (profile) => playwright().chromium.launchPersistentContext(profil
   executablePath: process.env.KALVO_CHROMIUM || "/usr/bin/chromium",
   args: ["--no-sandbox"], viewport: { width: 1280, height: 800 }, locale: "he-IL" });
 
-// Keeps the record in the page's store, a transaction a piece.
+// Keeps the record in the page's store, a transaction a piece, then
+// lets the page join the lines as it does at a start.
 async function fill(origin, profile, byChild) {
   const context = await launch(profile);
   const page = context.pages()[0] || (await context.newPage());
@@ -106,6 +107,9 @@ async function fill(origin, profile, byChild) {
   const lines = [];
   for (const [child, texts] of byChild) for (const text of texts) lines.push({ child, text });
   await kit.keepLines(page, lines, [...byChild.keys()], header);
+  // As a device keeps them from its next start on: a child's runs joined.
+  await page.reload();
+  await page.evaluate(async () => (await import("./store.js")).joined);
   await context.close();
 }
 
@@ -143,10 +147,14 @@ async function inPage(origin, profile) {
       let start = 0;
       document.getElementById("gate").addEventListener("submit", () => { start = performance.now(); },
                                                       { capture: true });
+      // The report made: handed to the frame.
+      let made = 0;
+      new MutationObserver(() => { made = made || performance.now() - start; })
+        .observe(frame, { attributes: true, attributeFilter: ["srcdoc"] });
       frame.addEventListener("load", () => {
         if (frame.srcdoc !== "")
           requestAnimationFrame(() => requestAnimationFrame(
-            () => resolve({ ms: performance.now() - start, chars: frame.srcdoc.length })));
+            () => resolve({ ms: performance.now() - start, made, chars: frame.srcdoc.length })));
       });
     });
   });
@@ -158,7 +166,7 @@ async function inPage(origin, profile) {
   const failed = page.waitForFunction(() => document.getElementById("corner-status").textContent !== "",
                                       null, { timeout: 0, polling: 500 })
     .then(async () => { throw new Error("the corner says: " + (await page.textContent("#corner-status"))); });
-  const { ms, chars } = await Promise.race([shown, failed]);
+  const { ms, made, chars } = await Promise.race([shown, failed]);
   failed.catch(() => {});  // ends with the browser
   clearInterval(sample);
   const h = await cdp.send("Runtime.getHeapUsage");
@@ -167,7 +175,7 @@ async function inPage(origin, profile) {
   const spent = tracing ? await traced(cdp, ms) : null;
   await context.close();
   const sum = (m) => [...m.values()].reduce((s, v) => s + v, 0);
-  return { ms, spent, heapMb: heap / 1e6, chars, renderersMb: sum(after) / 1024, beforeMb: sum(before) / 1024,
+  return { ms, made, spent, heapMb: heap / 1e6, chars, renderersMb: sum(after) / 1024, beforeMb: sum(before) / 1024,
            largestMb: Math.max(...after.values()) / 1024, count: after.size };
 }
 
@@ -223,7 +231,8 @@ async function traced(cdp, ms) {
       await fill(origin, profile, byChild);
       const p = await inPage(origin, profile);
       console.log(`${total} answers of ${byChild.size} children (${(bytes / 1e6).toFixed(1)} MB):\n` +
-                  `  the corner at ${kThrottle}x less CPU: shown in ${(p.ms / 1000).toFixed(2)} s, ` +
+                  `  the corner at ${kThrottle}x less CPU: shown in ${(p.ms / 1000).toFixed(2)} s ` +
+                  `(the report made in ${(p.made / 1000).toFixed(2)} s, then the frame's page), ` +
                   `renderers ${p.renderersMb.toFixed(0)} MB resident at most (${p.count} processes, ` +
                   `${p.beforeMb.toFixed(0)} MB before the corner opened; the largest ${p.largestMb.toFixed(0)} MB), ` +
                   `JS heap ${p.heapMb.toFixed(0)} MB, the report page ${(p.chars / 1e6).toFixed(1)} M characters\n` +
