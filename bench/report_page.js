@@ -11,7 +11,11 @@
 // under Node.js at full speed. A figure to read, never a pass or fail.
 // Build the page first (scripts/web.sh, then scripts/web.sh --test once,
 // which installs playwright-core into the cache this finds it in).
-//   node bench/report_page.js [SITE_DIR] [ANSWERS...]   (default 100000 1000000)
+//   node bench/report_page.js [--trace] [SITE_DIR] [ANSWERS...]   (default 100000 1000000)
+// --trace: where the page's main thread spent the time until shown, from
+// Chromium's trace (its own time by task: the module, script, parsing the
+// report's page, style, layout, paint), and the time it waited (reading
+// IndexedDB, which the browser's own process does).
 "use strict";
 const { execFileSync } = require("child_process");
 const fs = require("fs");
@@ -19,8 +23,10 @@ const os = require("os");
 const path = require("path");
 const kit = require("../tests/web/kit");
 
-const site = path.resolve(process.argv[2] || "build-web/site");
-const counts = process.argv.length > 3 ? process.argv.slice(3).map(Number) : [100000, 1000000];
+const tracing = process.argv[2] === "--trace";
+const args = process.argv.slice(tracing ? 3 : 2);
+const site = path.resolve(args[0] || "build-web/site");
+const counts = args.length > 1 ? args.slice(1).map(Number) : [100000, 1000000];
 const kThrottle = 4, kChildren = 30;
 const header = "# kalvo answers, format 1\n" +
   "date\ttime\tchild\tactivity\titem\texercise\texpected\ttyped\tresult\tseconds\n";
@@ -91,32 +97,19 @@ const launch = (profile) => playwright().chromium.launchPersistentContext(profil
   executablePath: process.env.KALVO_CHROMIUM || "/usr/bin/chromium",
   args: ["--no-sandbox"], viewport: { width: 1280, height: 800 }, locale: "he-IL" });
 
-// Keeps the record in the page's store, a transaction a piece.
+// Keeps the record in the page's store, a transaction a piece, then
+// lets the page join the lines as it does at a start.
 async function fill(origin, profile, byChild) {
   const context = await launch(profile);
   const page = context.pages()[0] || (await context.newPage());
   await page.goto(origin + "/kalvo.html");
   await page.waitForFunction(() => document.getElementById("corner-open") !== null);
-  const entries = [];
-  for (const [child, lines] of byChild) for (const text of lines) entries.push([child, text]);
-  for (let at = 0; at < entries.length; at += 50000) {
-    await page.evaluate(([piece, children, head]) => new Promise((resolve, reject) => {
-      const q = indexedDB.open("kalvo", 1);
-      q.onupgradeneeded = () => {
-        q.result.createObjectStore("lines", { autoIncrement: true });
-        q.result.createObjectStore("children", { keyPath: "child" });
-        q.result.createObjectStore("moved");
-      };
-      q.onerror = () => reject(q.error);
-      q.onsuccess = () => {
-        const tx = q.result.transaction(["lines", "children"], "readwrite");
-        for (const child of children) tx.objectStore("children").put({ child, header: head });
-        for (const [child, text] of piece) tx.objectStore("lines").add({ child, text });
-        tx.oncomplete = () => { q.result.close(); resolve(); };
-        tx.onabort = () => reject(tx.error);
-      };
-    }), [entries.slice(at, at + 50000), at === 0 ? [...byChild.keys()] : [], header]);
-  }
+  const lines = [];
+  for (const [child, texts] of byChild) for (const text of texts) lines.push({ child, text });
+  await kit.keepLines(page, lines, [...byChild.keys()], header);
+  // As a device keeps them from its next start on: a child's runs joined.
+  await page.reload();
+  await page.evaluate(async () => (await import("./store.js")).joined);
   await context.close();
 }
 
@@ -154,28 +147,78 @@ async function inPage(origin, profile) {
       let start = 0;
       document.getElementById("gate").addEventListener("submit", () => { start = performance.now(); },
                                                       { capture: true });
+      // The report made: handed to the frame.
+      let made = 0;
+      new MutationObserver(() => { made = made || performance.now() - start; })
+        .observe(frame, { attributes: true, attributeFilter: ["srcdoc"] });
       frame.addEventListener("load", () => {
         if (frame.srcdoc !== "")
           requestAnimationFrame(() => requestAnimationFrame(
-            () => resolve({ ms: performance.now() - start, chars: frame.srcdoc.length })));
+            () => resolve({ ms: performance.now() - start, made, chars: frame.srcdoc.length })));
       });
     });
   });
+  if (tracing)
+    await cdp.send("Tracing.start", { transferMode: "ReturnAsStream", traceConfig: {
+      includedCategories: ["devtools.timeline", "disabled-by-default-devtools.timeline", "v8", "blink"] } });
   await page.click("#gate-ok");
   const shown = page.evaluate(() => window.kalvoShown);
   const failed = page.waitForFunction(() => document.getElementById("corner-status").textContent !== "",
                                       null, { timeout: 0, polling: 500 })
     .then(async () => { throw new Error("the corner says: " + (await page.textContent("#corner-status"))); });
-  const { ms, chars } = await Promise.race([shown, failed]);
+  const { ms, made, chars } = await Promise.race([shown, failed]);
   failed.catch(() => {});  // ends with the browser
   clearInterval(sample);
   const h = await cdp.send("Runtime.getHeapUsage");
   heap = Math.max(heap, h.usedSize);
   const after = renderers();
+  const spent = tracing ? await traced(cdp, ms) : null;
   await context.close();
   const sum = (m) => [...m.values()].reduce((s, v) => s + v, 0);
-  return { ms, heapMb: heap / 1e6, chars, renderersMb: sum(after) / 1024, beforeMb: sum(before) / 1024,
+  return { ms, made, spent, heapMb: heap / 1e6, chars, renderersMb: sum(after) / 1024, beforeMb: sum(before) / 1024,
            largestMb: Math.max(...after.values()) / 1024, count: after.size };
+}
+
+// The trace's main thread of the page: its own time by the name of what
+// ran (time within an event nested in another counted to the inner one),
+// over the `ms` until shown, the rest waited.
+async function traced(cdp, ms) {
+  const done = new Promise((resolve) => cdp.once("Tracing.tracingComplete", resolve));
+  await cdp.send("Tracing.end");
+  const { stream } = await done;
+  let text = "";
+  for (;;) {
+    const r = await cdp.send("IO.read", { handle: stream, size: 1 << 20 });
+    text += r.base64Encoded ? Buffer.from(r.data, "base64").toString() : r.data;
+    if (r.eof) break;
+  }
+  await cdp.send("IO.close", { handle: stream });
+  const events = JSON.parse(text);
+  const list = Array.isArray(events) ? events : events.traceEvents;
+  const main = list.find((e) => e.name === "thread_name" && e.args.name === "CrRendererMain" &&
+                          list.some((f) => f.pid === e.pid && f.tid === e.tid && f.name === "ParseHTML"));
+  if (!main) return null;
+  const slices = list.filter((e) => e.pid === main.pid && e.tid === main.tid && e.ph === "X" && e.dur > 0)
+    .sort((a, b) => a.ts - b.ts || b.dur - a.dur);
+  // A call of script by where it is: "FunctionCall store.js:readRecords".
+  const what = (e) => {
+    const d = e.args && e.args.data;
+    return e.name === "FunctionCall" && d && d.url ? `${e.name} ${d.url.replace(/.*\//, "")}:${d.functionName || "?"}` : e.name;
+  };
+  for (const e of slices) e.name = what(e);
+  const own = new Map(), stack = [];
+  for (const e of slices) {
+    while (stack.length && stack[stack.length - 1].ts + stack[stack.length - 1].dur <= e.ts) stack.pop();
+    if (stack.length) own.set(stack[stack.length - 1].name, (own.get(stack[stack.length - 1].name) || 0) - e.dur);
+    own.set(e.name, (own.get(e.name) || 0) + e.dur);
+    stack.push(e);
+  }
+  const busy = slices.filter((e) => e.name === "RunTask" || e.name === "ThreadControllerImpl::RunTask")
+    .reduce((sum, e) => sum + e.dur, 0) / 1000;
+  const top = [...own].sort((a, b) => b[1] - a[1]).slice(0, 10)
+    .map(([name, us]) => `${name} ${(us / 1000).toFixed(0)} ms`);
+  return `main thread busy ${busy.toFixed(0)} ms of ${ms.toFixed(0)} (waiting ${(ms - busy).toFixed(0)} ms); ` +
+    top.join(", ");
 }
 
 (async () => {
@@ -188,12 +231,13 @@ async function inPage(origin, profile) {
       await fill(origin, profile, byChild);
       const p = await inPage(origin, profile);
       console.log(`${total} answers of ${byChild.size} children (${(bytes / 1e6).toFixed(1)} MB):\n` +
-                  `  the corner at ${kThrottle}x less CPU: shown in ${(p.ms / 1000).toFixed(2)} s, ` +
+                  `  the corner at ${kThrottle}x less CPU: shown in ${(p.ms / 1000).toFixed(2)} s ` +
+                  `(the report made in ${(p.made / 1000).toFixed(2)} s, then the frame's page), ` +
                   `renderers ${p.renderersMb.toFixed(0)} MB resident at most (${p.count} processes, ` +
                   `${p.beforeMb.toFixed(0)} MB before the corner opened; the largest ${p.largestMb.toFixed(0)} MB), ` +
                   `JS heap ${p.heapMb.toFixed(0)} MB, the report page ${(p.chars / 1e6).toFixed(1)} M characters\n` +
                   `  the module alone under Node.js: ${(node.ms / 1000).toFixed(2)} s, ` +
-                  `${(node.chars / 1e6).toFixed(1)} M characters`);
+                  `${(node.chars / 1e6).toFixed(1)} M characters` + (p.spent ? `\n  where: ${p.spent}` : ""));
     } finally {
       // The browser's helpers may still write into it as they end.
       try {

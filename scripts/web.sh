@@ -273,6 +273,7 @@ if $test_too; then
   NODE_PATH="$npm_dir/node_modules" node tests/web/devices_test.js build-web/site tests/golden build-web/devices-test
   NODE_PATH="$npm_dir/node_modules" node tests/web/class_test.js build-web/site tests/golden build-web/class-test
   NODE_PATH="$npm_dir/node_modules" node tests/web/corner_outputs_test.js build-web/site build-web/corner-outputs
+  NODE_PATH="$npm_dir/node_modules" node tests/web/record_stream_test.js build-web/site build-web/native/kalvo
   NODE_PATH="$npm_dir/node_modules" node tests/web/guide_test.js build-web/guide-test
   NODE_PATH="$npm_dir/node_modules" node tests/web/messages_test.js
   # The guide's pictures of the page, and of the report page the program

@@ -14,7 +14,7 @@ import { exportName } from './device.js';
 import { $, tell } from './dom.js';
 import { clearGathered, gatheredFiles, keepGathered } from './gathered_store.js';
 import { fileName } from './report_module.js';
-import { records } from './store.js';
+import { readRecords } from './store.js';
 import { say } from './words.js';
 
 // Hands `data` (text or bytes) to the browser as a file to save.
@@ -29,15 +29,29 @@ export function download(name, data, type = 'text/tab-separated-values') {
 }
 
 // One child's record as its own file, or every child in one: one header,
-// then each child's lines.
+// then each child's lines. The lines go into the file as they are read
+// (store.js), a child's a blob at a time, so that no record is held whole.
 async function exportRecords(one) {
   tell('corner-status', '');
   const child = $('report-child').value;
-  const kept = (await records()).filter((r) => !one || r.child === child);
-  if (kept.every((r) => r.lines === '')) return tell('corner-status', say('noAnswers'));
-  if (one) return download(await fileName(child), kept[0].text);
-  const header = (kept.find((r) => r.header !== '') || { header: '' }).header;
-  download(await exportName('tsv'), header + kept.map((r) => r.lines).join(''));
+  let headers = new Map();
+  const blobs = new Map(); // child -> Blob of its lines so far
+  await readRecords({
+    start: (h) => {
+      headers = h;
+    },
+    lines: (batch) => {
+      const texts = new Map();
+      for (const l of batch)
+        if (!one || l.child === child) (texts.get(l.child) || texts.set(l.child, []).get(l.child)).push(l.text);
+      for (const [c, t] of texts) blobs.set(c, new Blob(blobs.has(c) ? [blobs.get(c), ...t] : t));
+    },
+  });
+  const kept = [...blobs.keys()].sort();
+  if (kept.every((c) => blobs.get(c).size === 0)) return tell('corner-status', say('noAnswers'));
+  if (one) return download(await fileName(child), new Blob([headers.get(child) || '', blobs.get(child)]));
+  const header = headers.get(kept.find((c) => headers.get(c))) || '';
+  download(await exportName('tsv'), new Blob([header, ...kept.map((c) => blobs.get(c))]));
 }
 
 export async function showGathered() {

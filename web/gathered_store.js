@@ -6,42 +6,40 @@
 // teacher clears them, so that the next time the corner opens they are
 // there still. A file is kept by its content: gathered again, under any
 // name, it adds nothing.
+import { openDatabase } from './database.js';
+
 const kDb = 'kalvo-gathered';
 const kFiles = 'files'; // { key, name, bytes, at }: a file's own bytes, as the desktop reads it
-let opening = null;
-
-function open() {
-  if (opening) return opening;
-  opening = new Promise((resolve, reject) => {
-    const req = indexedDB.open(kDb, 1);
-    req.onupgradeneeded = () => req.result.createObjectStore(kFiles, { keyPath: 'key' });
-    req.onsuccess = () => {
-      const db = req.result;
-      db.onclose = db.onversionchange = () => {
-        db.close();
-        opening = null;
-      };
-      resolve(db);
-    };
-    req.onerror = () => reject(req.error);
-    req.onblocked = () => reject(new Error('the gathered files are held open by another page'));
-  });
-  opening.catch(() => {
-    opening = null;
-  });
-  return opening;
-}
+const open = () => openDatabase(kDb, 1, (db) => db.createObjectStore(kFiles, { keyPath: 'key' }));
 
 // Two 32-bit FNV-1a digests of the bytes (and their length): the same
-// content, the same key.
-function contentKey(bytes) {
-  let a = 0x811c9dc5,
-    b = 0x01000193;
-  for (let i = 0; i < bytes.length; ++i) {
-    a = Math.imul(a ^ bytes[i], 0x01000193) >>> 0;
-    b = Math.imul(b ^ bytes[i] ^ (i & 0xff), 0x01000193) >>> 0;
+// content, the same key. Taken a piece at a time, as the bytes come.
+export class ContentKey {
+  constructor() {
+    this.a = 0x811c9dc5;
+    this.b = 0x01000193;
+    this.size = 0;
   }
-  return `${bytes.length}:${a.toString(16)}:${b.toString(16)}`;
+  add(bytes) {
+    let a = this.a,
+      b = this.b;
+    for (let i = 0, at = this.size; i < bytes.length; ++i, ++at) {
+      a = Math.imul(a ^ bytes[i], 0x01000193) >>> 0;
+      b = Math.imul(b ^ bytes[i] ^ (at & 0xff), 0x01000193) >>> 0;
+    }
+    this.a = a;
+    this.b = b;
+    this.size += bytes.length;
+  }
+  key() {
+    return `${this.size}:${this.a.toString(16)}:${this.b.toString(16)}`;
+  }
+}
+
+function contentKey(bytes) {
+  const k = new ContentKey();
+  k.add(bytes);
+  return k.key();
 }
 
 async function transact(mode, fill) {
@@ -73,10 +71,11 @@ export async function keepGathered(files) {
   return again;
 }
 
-// The files kept, in the order they were gathered: [{ name, bytes }].
+// The files kept, in the order they were gathered: [{ name, bytes, key }],
+// key their content's (ContentKey).
 export async function gatheredFiles() {
   const all = await transact('readonly', (store) => store.getAll());
-  return all.sort((x, y) => x.at - y.at).map((f) => ({ name: f.name, bytes: new Uint8Array(f.bytes) }));
+  return all.sort((x, y) => x.at - y.at).map((f) => ({ name: f.name, bytes: new Uint8Array(f.bytes), key: f.key }));
 }
 
 export function clearGathered() {

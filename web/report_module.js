@@ -5,19 +5,26 @@
 // same code as `kalvo --report`), loaded the first time it is needed: for
 // the corner's report, and for the record's rules the page follows as the
 // desktop does (record_entry.cpp), so that no rule is written twice.
-//   report(files, options) -> Promise of {output, warnings}
-// files: [{name, bytes}] for a record file (its bytes, as a Uint8Array, not
-// its text: the desktop reads bytes, and a decoder would merge lines that
-// differ in bytes that are no UTF-8), or [{name, text}] for a child's kept
-// record;
+//   report(records, options) -> Promise of {output, warnings}
+// records: [{name, bytes}] for a record file (its bytes, as a Uint8Array,
+// not its text: the desktop reads bytes, and a decoder would merge lines
+// that differ in bytes that are no UTF-8), or [{name, text}] for a child's
+// kept record; or, for records read as they come, {files, read}: `files`
+// how many of them hold lines (lines two files share count once), and
+// read(to) a function (it may be async) that hands them over: to.file(name)
+// begins the next record, to.text(text, key) and to.bytes(bytes, key) give
+// its next bytes (key: a ContentKey the bytes are added to, or none), and
+// to.fileName(child) is the file name the desktop gives a child's record;
 // options: {format: "html"|"csv"|"text"|"xlsx", lang: "he"|"en", from, to:
 // "YYYY-MM-DD" or null, days: N or null, child: NAME or null, today:
 // "YYYY-MM-DD", classList: [NAME] or null, the overview's rows in order,
 // className: the class's name for the header, or null}; the output is text,
 // or a Uint8Array of the workbook's bytes for "xlsx".
-// The bytes go to the module's heap a piece at a time, so no size of
-// record is too big for it; one report is made at a time.
+// The bytes go to the module's heap a piece at a time, encoded straight
+// into it, so no size of record is too big for it and no record is copied
+// whole; one report is made at a time.
 const piece = 1 << 20; // bytes a piece
+const kPart = 1 << 14; // characters of a text encoded at a time: a small string to copy
 let loading = null;
 let queue = Promise.resolve();
 
@@ -83,33 +90,87 @@ function start(m, o, files) {
   }
 }
 
-// The bytes of a record: a file's own (a Uint8Array, read as the desktop
-// reads the file, byte for byte), or a kept record's text as UTF-8.
-function bytesOf(file) {
-  if (file.bytes instanceof Uint8Array) return file.bytes;
-  return new TextEncoder().encode(String(file.text));
+// What a reader of records hands them over to: a buffer on the module's
+// heap, filled and handed on a piece at a time.
+function feeder(m, session) {
+  const buffer = m._malloc(piece);
+  if (buffer === 0) throw new Error('out of memory');
+  const encoder = new TextEncoder();
+  let used = 0;
+  const flush = () => {
+    if (used > 0) m._kalvo_report_chunk(session, buffer, used);
+    used = 0;
+  };
+  // The heap's view is taken anew each time: memory may have grown.
+  const room = () => m.HEAPU8.subarray(buffer + used, buffer + piece);
+  return {
+    file(name) {
+      flush();
+      withString(m, String(name), (at) => m._kalvo_report_file(session, at));
+    },
+    // A long text goes a part at a time, so that what is left of a part
+    // after a piece is full is never a long copy.
+    text(text, key) {
+      for (let from = 0; from < text.length;) {
+        let end = Math.min(text.length, from + kPart);
+        if (end < text.length && (text.charCodeAt(end - 1) & 0xfc00) === 0xd800) --end; // a pair stays whole
+        let part = from === 0 && end === text.length ? text : text.substring(from, end);
+        for (;;) {
+          if (piece - used < 4) flush(); // room for a character's bytes at least
+          const { read, written } = encoder.encodeInto(part, room());
+          if (key) key.add(m.HEAPU8.subarray(buffer + used, buffer + used + written));
+          used += written;
+          if (read === part.length) break;
+          part = part.substring(read);
+        }
+        from = end;
+      }
+    },
+    bytes(bytes, key) {
+      if (key) key.add(bytes);
+      for (let from = 0; from < bytes.length;) {
+        if (used === piece) flush();
+        const size = Math.min(piece - used, bytes.length - from);
+        m.HEAPU8.set(bytes.subarray(from, from + size), buffer + used);
+        used += size;
+        from += size;
+      }
+    },
+    fileName: (child) => fileNameIn(m, child),
+    flush,
+    free: () => m._free(buffer),
+  };
 }
 
-function run(m, files, options) {
+// Records given whole, as a reader of them.
+function readerOf(files) {
+  return {
+    files: files.length,
+    read: (to) => {
+      for (const file of files) {
+        to.file(file.name);
+        if (file.bytes instanceof Uint8Array) to.bytes(file.bytes);
+        else to.text(String(file.text));
+      }
+    },
+  };
+}
+
+async function run(m, records, options) {
   const o = options || {};
-  const session = start(m, o, files.length);
-  const buffer = m._malloc(piece);
-  if (buffer === 0 || session === 0) throw new Error('out of memory');
+  const reader = Array.isArray(records) ? readerOf(records) : records;
+  const session = start(m, o, reader.files);
+  if (session === 0) throw new Error('out of memory');
+  let to = null;
   try {
     // A period that cannot be: the module says why, in the page's language.
     const error = m.UTF8ToString(m._kalvo_report_error(session));
     if (error) throw new Error(error);
     if (o.className) withString(m, String(o.className), (at) => m._kalvo_report_class_title(session, at));
     for (const name of o.classList || []) withString(m, String(name), (at) => m._kalvo_report_class_name(session, at));
-    for (const file of files) {
-      withString(m, String(file.name), (at) => m._kalvo_report_file(session, at));
-      const bytes = bytesOf(file);
-      for (let from = 0; from < bytes.length; from += piece) {
-        const part = bytes.subarray(from, Math.min(from + piece, bytes.length));
-        m.HEAPU8.set(part, buffer); // the heap's view taken anew: memory may have grown
-        m._kalvo_report_chunk(session, buffer, part.length);
-      }
-    }
+    to = feeder(m, session);
+    await reader.read(to);
+    to.flush();
     const at = m._kalvo_report_finish(session);
     const failed = m.UTF8ToString(m._kalvo_report_error(session));
     if (failed) throw new Error(failed);
@@ -123,7 +184,7 @@ function run(m, files, options) {
       warnings.push(m.UTF8ToString(m._kalvo_report_warning(session, i)));
     return { output, warnings };
   } finally {
-    m._free(buffer);
+    if (to) to.free();
     m._kalvo_report_end(session);
   }
 }
@@ -141,7 +202,9 @@ export function report(files, options) {
 
 // The file name the desktop gives the record of the child `name`: "NAME.tsv".
 export async function fileName(name) {
-  const m = await load();
+  return fileNameIn(await load(), name);
+}
+function fileNameIn(m, name) {
   return withBytes(m, name, (at, size) => m.UTF8ToString(m._kalvo_record_file_name(at, size)));
 }
 

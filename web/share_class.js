@@ -6,26 +6,14 @@
 // allows), and of their files only those whose ETag changed since her last
 // look are fetched. The files are kept on her device (IndexedDB), so that a
 // server out of reach still shows the class as she last saw it.
+import { openDatabase } from './database.js';
 import { Dav, Fault, faultOf, entriesOf } from './share_dav.js';
 
 const kDb = 'kalvo-share',
   kFiles = 'files'; // { key: folder + "\n" + path, folder, path, etag, text }
 const kParallel = 6; // as many requests at once as a browser opens to one server
 
-let opening = null;
-function open() {
-  if (opening) return opening;
-  opening = new Promise((resolve, reject) => {
-    const req = indexedDB.open(kDb, 1);
-    req.onupgradeneeded = () => req.result.createObjectStore(kFiles, { keyPath: 'key' });
-    req.onsuccess = () => resolve(req.result);
-    req.onerror = () => reject(req.error);
-  });
-  opening.catch(() => {
-    opening = null;
-  });
-  return opening;
-}
+const open = () => openDatabase(kDb, 1, (db) => db.createObjectStore(kFiles, { keyPath: 'key' }));
 
 async function keptFiles(folder) {
   const db = await open();

@@ -15,18 +15,21 @@
 // fails as well, the page asks before it is closed while answers wait.
 // Records of the earlier page, kept in localStorage, move over once, whole,
 // and leave localStorage only after their move is written.
+import { openDatabase } from './database.js';
+import { joinRuns } from './line_runs.js';
 import { localStore } from './settings.js';
 
 const kDb = 'kalvo';
-const kLines = 'lines'; // { child, text }: whole lines, in the order kept
+const kLines = 'lines'; // { child, text }: one or more whole lines of a child's, in the order kept
 const kChildren = 'children'; // { child, header }: the header of each child's record
-const kMoved = 'moved'; // localStorage key -> how much of its text has moved; a waiting answer's id -> 1
+const kMoved = 'moved'; // localStorage key -> how much of its text has moved; a waiting answer's id -> 1; line_runs.js's mark
 const kOldPrefix = 'kalvo.record.';
 const kWaitingPrefix = 'kalvo.waiting.'; // + a page's own id -> JSON of its waiting answers
 const page = kWaitingPrefix + Date.now().toString(36) + '-' + Math.random().toString(36).slice(2, 10);
 let answers = 0; // this page's, to name each
 const kRetryMs = 10000;
-let opening = null; // Promise<IDBDatabase>
+const kBatch = 4096; // entries read at a time, at most
+const kBatchChars = 1 << 19; // characters read at a time, about
 const waiting = []; // { id, child, header, line, spilled }, oldest first
 let unkept = false; // answers wait that localStorage could not take either
 const headed = new Set(); // children whose header this page has written
@@ -36,36 +39,12 @@ let retry = null;
 let persisted = null; // what the browser said to keeping the storage for good
 const watchers = [];
 
-function open() {
-  if (opening) return opening;
-  opening = new Promise((resolve, reject) => {
-    const req = indexedDB.open(kDb, 1);
-    req.onupgradeneeded = () => {
-      const db = req.result;
-      db.createObjectStore(kLines, { autoIncrement: true });
-      db.createObjectStore(kChildren, { keyPath: 'child' });
-      db.createObjectStore(kMoved);
-    };
-    req.onsuccess = () => {
-      const db = req.result;
-      // Closed by the browser (storage cleared): opened again at the next write.
-      db.onclose = () => {
-        opening = null;
-      };
-      db.onversionchange = () => {
-        db.close();
-        opening = null;
-      };
-      resolve(db);
-    };
-    req.onerror = () => reject(req.error);
-    req.onblocked = () => reject(new Error('the record is held open by another page'));
+const open = () =>
+  openDatabase(kDb, 1, (db) => {
+    db.createObjectStore(kLines, { autoIncrement: true });
+    db.createObjectStore(kChildren, { keyPath: 'child' });
+    db.createObjectStore(kMoved);
   });
-  opening.catch(() => {
-    opening = null;
-  });
-  return opening;
-}
 
 // One transaction over `stores`; `fill` issues its requests. Resolves when
 // it is written, rejects when it is not (a transaction is all or nothing).
@@ -235,6 +214,16 @@ export function append(child, header, line) {
 // What other pages left waiting goes in as soon as the page starts.
 moved.then(() => flush());
 
+// The lines kept since the page last started are joined, a child's run of
+// them an entry (line_runs.js); resolves when that is done (or cannot be).
+export const joined = moved.then((allMoved) =>
+  allMoved
+    ? joinRuns(open, { lines: kLines, marks: kMoved }).catch((e) =>
+        console.warn("kalvo: the record's lines stay an entry each: " + (e && e.message)),
+      )
+    : undefined,
+);
+
 // Answers that nothing keeps: the browser asks before the page goes.
 window.addEventListener('beforeunload', (e) => {
   if (!unkept) return;
@@ -242,53 +231,150 @@ window.addEventListener('beforeunload', (e) => {
   e.returnValue = '';
 });
 
-function readAll(db) {
-  return new Promise((resolve, reject) => {
-    const tx = db.transaction([kLines, kChildren, kMoved], 'readonly');
-    const lines = tx.objectStore(kLines).getAll();
-    const children = tx.objectStore(kChildren).getAll();
-    const marks = tx.objectStore(kMoved).getAllKeys();
-    tx.oncomplete = () => resolve([lines.result, children.result, new Set(marks.result)]);
-    tx.onabort = () => reject(tx.error);
+// Old records that could not move, read where they are: [{ child, header, lines }].
+function unmoved() {
+  const s = oldStorage();
+  return (s ? oldKeys(s) : []).map((key) => {
+    const [header, lines] = splitHeader(s.getItem(key) || '');
+    return { child: key.slice(kOldPrefix.length), header, lines };
   });
 }
 
-// Every child's record as the desktop keeps it, [{ child, header, lines,
-// text }] sorted by name: text is the header and the lines, those still
-// waiting (here or left by another page) included. Old records that could
-// not move are read where they are.
-export async function records() {
-  const texts = new Map(),
-    headers = new Map();
-  const add = (child, text) => texts.set(child, (texts.get(child) || '') + text);
-  let stored = [[], [], new Set()];
+// The answers still waiting, here or left by another page, not yet kept
+// (`marks`: the ids of those kept): [{ child, header, line }].
+function stillWaiting(marks) {
+  return leftWaiting()
+    .flatMap((l) => l.answers)
+    .concat(waiting)
+    .filter((a) => !marks.has(a.id));
+}
+
+// Every child's record as the desktop keeps it, read in batches in the
+// order the lines were kept, so that no record is ever held whole:
+// visit.start(headers) first, with each child's header (Map child ->
+// header), then visit.lines([{ child, text }]) batch after batch, each
+// text one or more whole lines of that child's, a child's lines in their
+// order (those still waiting, here or left by another page, last). The
+// children's lines come mixed, as they were answered. Old records that
+// could not move are read where they are, first. The calls come while the
+// store is read, so they do their work at once; one that throws ends the
+// reading with its error.
+export async function readRecords(visit) {
   const allMoved = await moved;
+  let db = null;
   try {
-    stored = await readAll(await open());
+    db = await open();
   } catch (e) {
     if (allMoved) throw e;
   }
-  if (!allMoved) {
-    const s = oldStorage();
-    for (const key of s ? oldKeys(s) : []) {
-      const [header, lines] = splitHeader(s.getItem(key) || '');
-      headers.set(key.slice(kOldPrefix.length), header);
-      add(key.slice(kOldPrefix.length), lines);
-    }
+  const old = allMoved ? [] : unmoved();
+  const begin = (stored, marks) => {
+    const headers = new Map(old.map((r) => [r.child, r.header]));
+    for (const c of stored) headers.set(c.child, c.header);
+    const left = stillWaiting(marks);
+    for (const a of left) if (!headers.has(a.child)) headers.set(a.child, a.header);
+    visit.start(headers);
+    const first = old.filter((r) => r.lines).map((r) => ({ child: r.child, text: r.lines }));
+    if (first.length) visit.lines(first);
+    return left.map((a) => ({ child: a.child, text: a.line }));
+  };
+  if (db === null) {
+    const last = begin([], new Set());
+    if (last.length) visit.lines(last);
+    return;
   }
-  for (const c of stored[1]) headers.set(c.child, c.header);
-  for (const l of stored[0]) add(l.child, l.text);
-  const left = leftWaiting().flatMap((l) => l.answers);
-  for (const a of left.concat(waiting)) {
-    if (stored[2].has(a.id)) continue;
-    if (!headers.has(a.child)) headers.set(a.child, a.header);
-    add(a.child, a.line);
-  }
+  return new Promise((resolve, reject) => {
+    const tx = db.transaction([kLines, kChildren, kMoved], 'readonly');
+    const lines = tx.objectStore(kLines);
+    const children = tx.objectStore(kChildren).getAll();
+    const marks = tx.objectStore(kMoved).getAllKeys();
+    let failed = null,
+      last = [];
+    const guarded = (fn) => () => {
+      if (failed) return;
+      try {
+        fn();
+      } catch (e) {
+        failed = e;
+        tx.abort();
+      }
+    };
+    // Taken once the store's view is settled: a write that came before it
+    // is in the store, one after it still waits.
+    marks.onsuccess = guarded(() => {
+      last = begin(children.result, new Set(marks.result));
+    });
+    // The next batch is asked for before this one is handed on, so that
+    // the browser reads it meanwhile.
+    // An entry may hold a run of many lines (line_runs.js): a batch takes
+    // as many entries as hold about kBatchChars, by the last batch's.
+    const batch = (after, count) => {
+      const range = after === undefined ? null : IDBKeyRange.lowerBound(after, true);
+      const keys = lines.getAllKeys(range, count);
+      const values = lines.getAll(range, count);
+      values.onsuccess = guarded(() => {
+        const more = values.result.length === count;
+        if (more) {
+          const chars = values.result.reduce((n, l) => n + l.text.length, 0);
+          const next = Math.floor((kBatchChars * values.result.length) / Math.max(chars, 1));
+          batch(keys.result[keys.result.length - 1], Math.max(1, Math.min(kBatch, next)));
+        }
+        if (values.result.length) visit.lines(values.result);
+        if (!more && last.length) visit.lines(last);
+      });
+    };
+    batch(undefined, 16); // a few entries first: they may be runs
+    tx.oncomplete = () => resolve();
+    tx.onabort = () => reject(failed || tx.error || new Error('the record could not be read'));
+  });
+}
+
+// Every child's record whole, [{ child, header, lines, text }] sorted by
+// name: text is the header and the lines. For the export, which is a file
+// of it anyway.
+export async function records() {
+  let headers = new Map();
+  const texts = new Map();
+  await readRecords({
+    start: (h) => {
+      headers = h;
+    },
+    lines: (batch) => {
+      for (const l of batch) texts.set(l.child, (texts.get(l.child) || '') + l.text);
+    },
+  });
   return [...texts.keys()].sort().map((child) => {
     const header = headers.get(child) || '',
       lines = texts.get(child);
     return { child, header, lines, text: header + lines };
   });
+}
+
+// The children this device has records of (those still waiting too),
+// sorted: the store's list of them, no line read.
+export async function children() {
+  const names = new Set();
+  const allMoved = await moved;
+  if (!allMoved) for (const r of unmoved()) names.add(r.child);
+  let marks = new Set();
+  try {
+    const db = await open();
+    await new Promise((resolve, reject) => {
+      const tx = db.transaction([kChildren, kMoved], 'readonly');
+      const kept = tx.objectStore(kChildren).getAllKeys();
+      const marked = tx.objectStore(kMoved).getAllKeys();
+      tx.oncomplete = () => {
+        for (const c of kept.result) names.add(c);
+        marks = new Set(marked.result);
+        resolve();
+      };
+      tx.onabort = () => reject(tx.error);
+    });
+  } catch (e) {
+    if (allMoved) throw e;
+  }
+  for (const a of stillWaiting(marks)) names.add(a.child);
+  return [...names].sort();
 }
 
 // The browser may drop a site's storage when it runs short of space or

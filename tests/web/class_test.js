@@ -401,6 +401,9 @@ async function fullStorage(browser, origin) {
   await answerNext(page, tag, true);
   await openCorner(page);
   if (await page.locator('#corner-notice').isHidden()) fail(`${tag}: the corner does not say answers are not kept`);
+  // Its report counts the answers that wait as well.
+  const summary = await page.frameLocator('#report-frame').locator('body > p.note').last().textContent();
+  if (!/^1 file read, 3 answers/.test(summary)) fail(`${tag}: the corner's report says ${summary}`);
   await closeCorner(page);
 
   // The two answers that waited are kept through a reload, in localStorage.

@@ -218,6 +218,30 @@ async function download(page, selector) {
   return { name: d.suggestedFilename(), text: fs.readFileSync(await d.path(), 'utf8') };
 }
 
+// Keeps `lines` ([{ child, text }], a line each) in the open page's store as
+// the page keeps them, each of `children`'s header `header` once, in
+// transactions of 50,000 lines.
+async function keepLines(page, lines, children, header) {
+  for (let at = 0; at < lines.length || at === 0; at += 50000) {
+    await page.evaluate(([piece, children, header]) => new Promise((resolve, reject) => {
+      const q = indexedDB.open('kalvo', 1);
+      q.onupgradeneeded = () => {
+        q.result.createObjectStore('lines', { autoIncrement: true });
+        q.result.createObjectStore('children', { keyPath: 'child' });
+        q.result.createObjectStore('moved');
+      };
+      q.onerror = () => reject(q.error);
+      q.onsuccess = () => {
+        const tx = q.result.transaction(['lines', 'children'], 'readwrite');
+        for (const child of children) tx.objectStore('children').put({ child, header });
+        for (const l of piece) tx.objectStore('lines').add(l);
+        tx.oncomplete = () => { q.result.close(); resolve(); };
+        tx.onabort = () => reject(tx.error);
+      };
+    }), [lines.slice(at, at + 50000), at === 0 ? children : [], header]);
+  }
+}
+
 // Reports the failures; the process's exit code tells them too.
 function finish(name) {
   if (failures.length) {
@@ -230,4 +254,4 @@ function finish(name) {
 const { listen, peakOver } = pageKit;
 
 module.exports = { listen, peakOver, failures, fail, sleep, serve, siteSize, recompress, canvas, screens, tiles, additionBlocks,
-                   relationBlocks, waitForBlocks, trace, traceKeys, codes, cpuOver, openCorner, download, finish };
+                   relationBlocks, waitForBlocks, trace, traceKeys, codes, cpuOver, openCorner, download, keepLines, finish };
