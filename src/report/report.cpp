@@ -561,7 +561,9 @@ std::string date_html(Lang lang, long day) {
   return "<bdi dir=\"ltr\" class=\"date\">" + day_text(lang, day) + "</bdi>";
 }
 
-// In print, the overview's cells take two lines each, so that a class of 35
+// A child's part is laid out only as it comes into view (content-visibility),
+// which keeps the margins inside it from joining those outside: the space
+// above it is its own. In print, the overview's cells take two lines each, so that a class of 35
 // fits one A4 page; the page's corner prints the overview alone when asked
 // (body.overview-only).
 constexpr std::string_view kStyle = R"(
@@ -580,7 +582,8 @@ svg.frames { position: absolute; }
 .chart .bar { fill: none; stroke: #8fb3e0; }
 .chart .line { fill: none; stroke: #2a8a3a; stroke-width: 2.5; marker: url(#kd); }
 .chart .day { text-anchor: middle; } .chart .count { text-anchor: end; }
-section.child { content-visibility: auto; contain-intrinsic-size: auto 1200px; }
+section.child { content-visibility: auto; contain-intrinsic-size: auto 1200px; margin-top: 32px; }
+section.child > h2 { margin-top: 0; }
 .note { color: #666; }
 @page { size: A4; margin: 12mm; }
 @media print {
