@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace report {
 namespace {
@@ -32,6 +33,19 @@ std::string pair(long x, long y) {
 }
 
 }  // namespace
+
+std::string_view chart_style() {
+  static const std::string style =
+      ".chart { display: block; width: 640px; max-width: 100%; height: auto; direction: ltr; "
+      "font: 12px sans-serif; fill: #444; }\n"
+      "svg.frames { position: absolute; }\n"
+      ".chart .bar { fill: none; stroke: #8fb3e0; }\n"
+      ".chart .line { fill: none; stroke: #2a8a3a; stroke-width: 2.5; marker: url(#" +
+      std::string(kDotId) +
+      "); }\n"
+      ".chart .day { text-anchor: middle; } .chart .count { text-anchor: end; }\n";
+  return style;
+}
 
 long week_of(long day) {
   // Day 0, 1970-01-01, was a Thursday: Sunday is 3 mod 7.

@@ -31,6 +31,9 @@ using Bars = std::vector<std::pair<long, Count>>;
 // The days' answers, (day, answers) in order, as a bar a day or a week.
 Bars bars_of(const Bars& days, bool weeks);
 
+// The page's style rules of its charts.
+std::string_view chart_style();
+
 // The frame's words, escaped for the page.
 struct FrameWords {
   std::string answers, right, axis;

@@ -577,11 +577,6 @@ section.activity td + td { text-align: end; } table.last td + td + td + td { tex
 table.overview td { font-size: 13px; white-space: nowrap; }
 table.overview .low, table.overview .mark { background: #fde6d8; }
 tr.item td { font-weight: bold; border-top: 1px solid #ccc; }
-.chart { display: block; width: 640px; max-width: 100%; height: auto; direction: ltr; font: 12px sans-serif; fill: #444; }
-svg.frames { position: absolute; }
-.chart .bar { fill: none; stroke: #8fb3e0; }
-.chart .line { fill: none; stroke: #2a8a3a; stroke-width: 2.5; marker: url(#kd); }
-.chart .day { text-anchor: middle; } .chart .count { text-anchor: end; }
 section.child { content-visibility: auto; contain-intrinsic-size: auto 1200px; margin-top: 32px; }
 section.child > h2 { margin-top: 0; }
 .note { color: #666; }
@@ -616,7 +611,7 @@ void report_html(const View& v, const Sink& sink) {
   out += std::string(kHtmlMark) + "<html lang=\"" + std::string(lang_code(v.lang)) + "\" dir=\"" +
          (hebrew ? "rtl" : "ltr") + "\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" +
          html(k.t("KALVO: the class's record of answers")) + "</title>\n<style>" +
-         std::string(kStyle) + "</style>\n</head>\n<body>\n";
+         std::string(kStyle) + std::string(chart_style()) + "</style>\n</head>\n<body>\n";
   if (k.first_day <= k.last_day)
     out += chart_frame({html(k.t("answers")), html(k.t("right (%)")),
                         html(k.t(k.weeks() ? N_("week") : N_("day")))});
