@@ -387,19 +387,24 @@ TEST(Report, TheDaysAWeekAtATimeOnceTheyAreMany) {
     std::ofstream out(file);
     out << "# kalvo answers, format 1\n"
            "date\ttime\tchild\tactivity\titem\texercise\texpected\ttyped\tresult\tseconds\n";
-    for (int day = 1; day <= 32; ++day) {
-      const std::string date =
-          day <= 30 ? "2026-11-" + std::string(day < 10 ? "0" : "") + std::to_string(day)
-                    : "2026-12-0" + std::to_string(day - 30);
-      out << date << "\t10:00:00\tdana\taddition-practice\tup-to-9\t2+3=\t5\t5\tright\t2.0\n"
-          << date << "\t10:00:09\tdana\taddition-practice\tup-to-9\t4+4=\t8\t9\twrong\t3.0\n";
-    }
+    struct Month {
+      const char* name;
+      int days;
+    };
+    for (const Month& m : {Month{"2026-11-", 30}, Month{"2026-12-", 31}, Month{"2027-01-", 31},
+                           Month{"2027-02-", 7}})
+      for (int day = 1; day <= m.days; ++day) {
+        const std::string date = m.name + std::string(day < 10 ? "0" : "") + std::to_string(day);
+        out << date << "\t10:00:00\tdana\taddition-practice\tup-to-9\t2+3=\t5\t5\tright\t2.0\n"
+            << date << "\t10:00:09\tdana\taddition-practice\tup-to-9\t4+4=\t8\t9\twrong\t3.0\n";
+      }
   }
   struct Case {
     const char* to;
     const char* text;  // the level's row and the last days or weeks
     const char* axis;
     std::size_t bars, labels;
+    bool whole;  // the bars in whole pixels
   };
   for (const Case& c : {
            Case{"2026-12-01",
@@ -410,7 +415,7 @@ TEST(Report, TheDaysAWeekAtATimeOnceTheyAreMany) {
                 "right\n"
                 "      2026-11-30  2 answers    50% right\n      2026-12-01  2 answers    50% "
                 "right\n",
-                "day", 31, 6},
+                "day", 31, 6, true},
            Case{"2026-12-02",
                 "    up to 9               64 answers   50% right                 typical time to "
                 "answer (median): 2.5 s\n      most often wrong: 4+4= (32)\n"
@@ -419,7 +424,17 @@ TEST(Report, TheDaysAWeekAtATimeOnceTheyAreMany) {
                 "      week of 2026-11-15  14 answers   50% right\n"
                 "      week of 2026-11-22  14 answers   50% right\n"
                 "      week of 2026-11-29  8 answers    50% right\n",
-                "week", 5, 5},
+                "week", 5, 5, false},
+           // Fifteen weeks: a label every third.
+           Case{"2027-02-07",
+                "    up to 9               198 answers  50% right                 typical time to "
+                "answer (median): 2.5 s\n      most often wrong: 4+4= (99)\n"
+                "    the last weeks practised:\n"
+                "      week of 2027-01-17  14 answers   50% right\n"
+                "      week of 2027-01-24  14 answers   50% right\n"
+                "      week of 2027-01-31  14 answers   50% right\n"
+                "      week of 2027-02-07  2 answers    50% right\n",
+                "week", 15, 5, true},
        }) {
     replay::Run run = report({"--lang", "en", "--from", "2026-11-01", "--to", c.to, file});
     ASSERT_EQ(run.exit_code, 0) << run.err;
@@ -438,6 +453,7 @@ TEST(Report, TheDaysAWeekAtATimeOnceTheyAreMany) {
     const std::string svg = html.substr(from, to - from);
     const std::size_t bar = svg.find("class=\"bar\""), path = svg.rfind("<path d=\"", bar);
     EXPECT_EQ(count_of(svg.substr(path, bar - path), "v-"), c.bars) << svg;
+    EXPECT_EQ(count_of(svg.substr(path, bar - path), ".") == 0, c.whole) << svg;
     EXPECT_EQ(count_of(svg, "<tspan"), c.labels) << svg;
     EXPECT_EQ(count_of(svg, "<title"), 0u);
     EXPECT_EQ(count_of(html, "<g id=\"kf\""), 1u);
