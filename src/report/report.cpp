@@ -561,6 +561,63 @@ std::string date_html(Lang lang, long day) {
   return "<bdi dir=\"ltr\" class=\"date\">" + day_text(lang, day) + "</bdi>";
 }
 
+// An activity of a child's part: its chart, its last days or weeks, a row
+// a level, the quick game's best score and the exercises most often wrong.
+std::string activity_html(const Class& k, const std::string& activity, const ActivityTally& a) {
+  std::string out;
+  std::string name = activity_name(k.v.lang, activity);
+  out += "<section class=\"activity\">\n<h3>" + name_html(name) + "</h3>\n";
+  const Bars bars = activity_bars(a, k.weeks());
+  if (!bars.empty())
+    out += chart(k.v.lang, html(activity),
+                 html(format(k.t(k.weeks() ? N_("%s: answers and share right per week")
+                                           : N_("%s: answers and share right per day")),
+                             name.c_str())),
+                 bars);
+  auto cells = [&](const Count& n) {
+    return format("<td>%ld</td><td>", n.answers()) + percent_text(n.percent()) + "</td>";
+  };
+  const std::string heads =
+      "<th>" + html(k.t("answers")) + "</th><th>" + html(k.t("right")) + "</th>";
+  // Under the chart, its last days or weeks in numbers.
+  if (const Bars last = last_bars(bars); !last.empty()) {
+    out += "<table class=\"last\">\n<tr><th>" + html(last_heading(k)) + "</th>" + heads + "<th>" +
+           html(k.t("counted apart")) + "</th></tr>\n";
+    for (const auto& [day, n] : last)
+      out += "<tr><td>" + html(bar_name(k, day)) + "</td>" + cells(n) + "<td>" +
+             html(apart_text(k, n)) + "</td></tr>\n";
+    out += "</table>\n";
+  }
+  out += "<table class=\"levels\">\n<tr><th>" + html(k.t("level")) + "</th>" + heads + "<th>" +
+         html(k.t("left empty")) + "</th><th>" + html(k.t("left the activity")) + "</th><th>" +
+         html(k.t("too quick")) + "</th><th>" + html(k.t("typical time to answer (median)")) +
+         "</th></tr>\n";
+  std::string extra, wrong;
+  for (const auto& [item, t] : a.items) {
+    std::string level = name_html(item_name(k.v.lang, item));
+    if (!t.days.empty()) {
+      long median = t.times.median();
+      const Count n = total(t);
+      out += "<tr class=\"item\"><td>" + level + "</td>" + cells(n) +
+             format("<td>%ld</td><td>%ld</td><td>%ld</td><td>", n.empty, n.left, n.quick) +
+             (median < 0 ? "" : html(time_text(k, median))) + "</td></tr>\n";
+    }
+    if (t.games > 0) extra += "<p>" + level + ": " + html(games_text(k, t)) + "</p>\n";
+    // The exercises most often wrong: a line a level, as the text has them.
+    std::string exercises;
+    for (const auto& [exercise, times] : most_wrong(t))
+      exercises += (exercises.empty() ? "" : ", ") +
+                   exercise_text(k.v.lang, exercise, formula_html) + format(" (%ld)", times);
+    if (!exercises.empty()) wrong += "<li>" + level + ": " + exercises + "</li>\n";
+  }
+  out += "</table>\n" + extra;
+  if (!wrong.empty())
+    out +=
+        "<p>" + html(k.t("most often wrong:")) + "</p>\n<ul class=\"wrong\">\n" + wrong + "</ul>\n";
+  out += "</section>\n";
+  return out;
+}
+
 // A child's part is laid out only as it comes into view (content-visibility),
 // which keeps the margins inside it from joining those outside: the space
 // above it is its own. In print, the overview's cells take two lines each, so that a class of 35
@@ -673,56 +730,7 @@ void report_html(const View& v, const Sink& sink) {
     if (no_items(c)) out += "<p>" + html(k.t("No answers in the period.")) + "</p>\n";
     for (const auto& [activity, a] : c.activities) {
       if (a.items.empty()) continue;
-      std::string name = activity_name(v.lang, activity);
-      out += "<section class=\"activity\">\n<h3>" + name_html(name) + "</h3>\n";
-      const Bars bars = activity_bars(a, k.weeks());
-      if (!bars.empty())
-        out += chart(v.lang, html(activity),
-                     html(format(k.t(k.weeks() ? N_("%s: answers and share right per week")
-                                               : N_("%s: answers and share right per day")),
-                                 name.c_str())),
-                     bars);
-      auto cells = [&](const Count& n) {
-        return format("<td>%ld</td><td>", n.answers()) + percent_text(n.percent()) + "</td>";
-      };
-      const std::string heads =
-          "<th>" + html(k.t("answers")) + "</th><th>" + html(k.t("right")) + "</th>";
-      // Under the chart, its last days or weeks in numbers.
-      if (const Bars last = last_bars(bars); !last.empty()) {
-        out += "<table class=\"last\">\n<tr><th>" + html(last_heading(k)) + "</th>" + heads +
-               "<th>" + html(k.t("counted apart")) + "</th></tr>\n";
-        for (const auto& [day, n] : last)
-          out += "<tr><td>" + html(bar_name(k, day)) + "</td>" + cells(n) + "<td>" +
-                 html(apart_text(k, n)) + "</td></tr>\n";
-        out += "</table>\n";
-      }
-      out += "<table class=\"levels\">\n<tr><th>" + html(k.t("level")) + "</th>" + heads + "<th>" +
-             html(k.t("left empty")) + "</th><th>" + html(k.t("left the activity")) + "</th><th>" +
-             html(k.t("too quick")) + "</th><th>" + html(k.t("typical time to answer (median)")) +
-             "</th></tr>\n";
-      std::string extra, wrong;
-      for (const auto& [item, t] : a.items) {
-        std::string level = name_html(item_name(v.lang, item));
-        if (!t.days.empty()) {
-          long median = t.times.median();
-          const Count n = total(t);
-          out += "<tr class=\"item\"><td>" + level + "</td>" + cells(n) +
-                 format("<td>%ld</td><td>%ld</td><td>%ld</td><td>", n.empty, n.left, n.quick) +
-                 (median < 0 ? "" : html(time_text(k, median))) + "</td></tr>\n";
-        }
-        if (t.games > 0) extra += "<p>" + level + ": " + html(games_text(k, t)) + "</p>\n";
-        // The exercises most often wrong: a line a level, as the text has them.
-        std::string exercises;
-        for (const auto& [exercise, times] : most_wrong(t))
-          exercises += (exercises.empty() ? "" : ", ") +
-                       exercise_text(v.lang, exercise, formula_html) + format(" (%ld)", times);
-        if (!exercises.empty()) wrong += "<li>" + level + ": " + exercises + "</li>\n";
-      }
-      out += "</table>\n" + extra;
-      if (!wrong.empty())
-        out += "<p>" + html(k.t("most often wrong:")) + "</p>\n<ul class=\"wrong\">\n" + wrong +
-               "</ul>\n";
-      out += "</section>\n";
+      out += activity_html(k, activity, a);
     }
     out += "</section>\n";
   }
