@@ -6,9 +6,10 @@
 # mawk counting the same record by child, activity, level and day in the
 # same run (by child and activity alone, as the overview counts, and as the
 # report counts). A figure to read, never a pass or fail.
-# The records: a class's school year (bench/class_record.awk: 120 children,
-# every activity and level, every school day; reported whole) of each size
-# given; and the kinder record of earlier figures (30 children, six
+# The records: a class of 30's school year of 100,000 and of 1,000,000
+# answers, its page alone; a class's school year (bench/class_record.awk:
+# 120 children, every activity and level, every school day; reported
+# whole) of each size given; and the kinder record of earlier figures (30 children, six
 # activities, seven months of a year of 300 days cut by --from), of the
 # largest size. With the record and a copy of it, as from two devices, each
 # line's digest is kept to count the lines they share once; and with the
@@ -103,6 +104,20 @@ cases() {
   measure "kalvo text, a file per child" - "$kalvo" "$@" "$work"/each/*.tsv
   rm -rf "$work/each" "$work/out.csv" "$work/out.html"
 }
+
+# The page of a class of 30's year in either language: its bytes follow the
+# class, not the days (a bar a week in its charts, the last weeks listed).
+export KALVO_TODAY=2026-06-30
+for answers in 100000 1000000; do
+  mawk -v answers=$answers -v children=30 -f "$here/class_record.awk" >"$work/class.tsv"
+  printf "a class of 30's school year: %s answers, %s MB\n" $answers \
+    $(($(wc -c <"$work/class.tsv") / 1000000))
+  for lang in he en; do
+    measure "kalvo HTML, $lang" "$work/out.html" "$kalvo" --report \
+      --lang $lang --html "$work/out.html" "$work/class.tsv"
+  done
+  rm -f "$work/out.html"
+done
 
 largest=0
 for mb in "$@"; do

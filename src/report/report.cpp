@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/printable.h"
+#include "report/chart.h"
 #include "report/pieces.h"
 
 namespace report {
@@ -28,6 +29,9 @@ struct Class {
   };
   std::vector<Row> rows;
   long first_day = 0, last_day = -1;  // the days with answers in the period
+  // Whether the parts show the days a week at a time: the class's days are
+  // more than a chart shows a bar each.
+  bool weeks() const { return last_day - first_day + 1 > kMostDayBars; }
 
   explicit Class(const View& view) : v(view) {
     std::set<std::string, ByMenu> all;
@@ -176,6 +180,20 @@ Count total(const ItemTally& item) {
   return c;
 }
 
+// The activity's answers a day (every level), or a week, in order.
+Bars activity_bars(const ActivityTally& a, bool weeks) {
+  std::map<long, Count> days;
+  for (const auto& [item, t] : a.items)
+    for (const auto& [day, n] : t.days) days[day].add(n);
+  return bars_of(Bars(days.begin(), days.end()), weeks);
+}
+
+// The last days or weeks practised that the part lists under the chart.
+constexpr std::size_t kLastBars = 4;
+Bars last_bars(const Bars& bars) {
+  return Bars(bars.end() - static_cast<long>(std::min(bars.size(), kLastBars)), bars.end());
+}
+
 // ---- text ----
 
 // The characters of `text` a reader sees (the isolates around a formula
@@ -307,6 +325,16 @@ void count_cells(const Class& k, const Count& c, std::size_t first,
     cells.emplace_back(first + 2, "");
 }
 
+// The heading of the last days or weeks practised.
+std::string last_heading(const Class& k) {
+  return std::string(
+      k.t(k.weeks() ? N_("the last weeks practised") : N_("the last days practised")));
+}
+// A bar's day, or its week by the week's first day.
+std::string bar_name(const Class& k, long day) {
+  return k.weeks() ? format(k.t("week of %s"), k.day(day).c_str()) : k.day(day);
+}
+
 }  // namespace
 
 bool is_report(std::string_view first) {
@@ -350,7 +378,8 @@ void report_text(const View& v, const Sink& sink) {
   }
   out += overview.str();
   if (!k.rows.empty()) out += k.rule() + "\n" + k.apart() + "\n";
-  // The parts' columns: the level or the day, the count's three, the time.
+  // The parts' columns: the level (or the day or week), the count's three,
+  // the time, the games.
   TextTable parts_table({18, 13, 12, 14, 0, 0});
   parts_table.write(out, [&](TextTable& parts) {
     for (const Class::Row& r : k.rows) {
@@ -372,18 +401,22 @@ void report_text(const View& v, const Sink& sink) {
                                          time_text(k, median).c_str()));
           if (t.games > 0) cells.emplace_back(5, games_text(k, t));
           parts.row(std::move(cells));
-          for (const auto& [day, n] : t.days) {
-            std::vector<std::pair<std::size_t, std::string>> day_cells;
-            day_cells.emplace_back(0, "      " + k.day(day));
-            count_cells(k, n, 1, day_cells, false);
-            parts.row(std::move(day_cells));
-          }
           std::string wrong;
           for (const auto& [exercise, times] : most_wrong(t))
             wrong += (wrong.empty() ? "" : ", ") + exercise_text(v.lang, exercise, formula) +
                      format(" (%ld)", times);
           if (!wrong.empty())
             parts.line("      " + std::string(k.t("most often wrong:")) + " " + wrong);
+        }
+        // The last days or weeks practised, in the levels' columns.
+        const Bars last = last_bars(activity_bars(a, k.weeks()));
+        if (last.empty()) continue;
+        parts.line("    " + last_heading(k) + ":");
+        for (const auto& [day, n] : last) {
+          std::vector<std::pair<std::size_t, std::string>> cells;
+          cells.emplace_back(0, "      " + bar_name(k, day));
+          count_cells(k, n, 1, cells, false);
+          parts.row(std::move(cells));
         }
       }
     }
@@ -528,62 +561,66 @@ std::string date_html(Lang lang, long day) {
   return "<bdi dir=\"ltr\" class=\"date\">" + day_text(lang, day) + "</bdi>";
 }
 
-// Per day, the answers as bars (left scale) and the share right as a line
-// (right scale, 0 to 100%).
-std::string chart(const Class& k, const std::string& activity, const std::map<long, Count>& days) {
-  const std::string name = activity_name(k.v.lang, activity);
-  constexpr int kW = 640, kH = 240, kLeft = 48, kRight = 48, kTop = 36, kBottom = 44;
-  const int plot_w = kW - kLeft - kRight, plot_h = kH - kTop - kBottom;
-  long most = 1;
-  for (const auto& [day, c] : days) most = std::max(most, c.answers());
-  const int n = static_cast<int>(days.size());
-  const double step = static_cast<double>(plot_w) / std::max(n, 1);
-  const double bar = std::min(step * 0.6, 48.0);
-  std::string svg = format(
-      "<svg class=\"chart\" xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
-      "viewBox=\"0 0 %d %d\" role=\"img\" direction=\"ltr\" data-activity=\"",
-      kW, kH, kW, kH);
-  svg += html(activity) + "\" aria-label=\"";
-  svg += html(format(k.t("%s: answers and share right per day"), name.c_str())) + "\">\n";
-  svg += format("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" class=\"plot\"/>\n", kLeft,
-                kTop, plot_w, plot_h);
-  for (int pct : {0, 50, 100}) {
-    double y = kTop + plot_h - plot_h * pct / 100.0;
-    svg += format("<line x1=\"%d\" y1=\"%.1f\" x2=\"%d\" y2=\"%.1f\" class=\"grid\"/>\n", kLeft, y,
-                  kLeft + plot_w, y);
-    svg += format("<text x=\"%d\" y=\"%.1f\" class=\"pct\">%d%%</text>\n", kLeft + plot_w + 6,
-                  y + 4, pct);
+// An activity of a child's part: its chart, its last days or weeks, a row
+// a level, the quick game's best score and the exercises most often wrong.
+std::string activity_html(const Class& k, const std::string& activity, const ActivityTally& a) {
+  std::string out;
+  std::string name = activity_name(k.v.lang, activity);
+  out += "<section class=\"activity\">\n<h3>" + name_html(name) + "</h3>\n";
+  const Bars bars = activity_bars(a, k.weeks());
+  if (!bars.empty())
+    out += chart(k.v.lang, html(activity),
+                 html(format(k.t(k.weeks() ? N_("%s: answers and share right per week")
+                                           : N_("%s: answers and share right per day")),
+                             name.c_str())),
+                 bars);
+  auto cells = [&](const Count& n) {
+    return format("<td>%ld</td><td>", n.answers()) + percent_text(n.percent()) + "</td>";
+  };
+  const std::string heads =
+      "<th>" + html(k.t("answers")) + "</th><th>" + html(k.t("right")) + "</th>";
+  // Under the chart, its last days or weeks in numbers.
+  if (const Bars last = last_bars(bars); !last.empty()) {
+    out += "<table class=\"last\">\n<tr><th>" + html(last_heading(k)) + "</th>" + heads + "<th>" +
+           html(k.t("counted apart")) + "</th></tr>\n";
+    for (const auto& [day, n] : last)
+      out += "<tr><td>" + html(bar_name(k, day)) + "</td>" + cells(n) + "<td>" +
+             html(apart_text(k, n)) + "</td></tr>\n";
+    out += "</table>\n";
   }
-  svg += format("<text x=\"%d\" y=\"%d\" class=\"count\">%ld</text>\n", kLeft - 6, kTop + 4, most);
-  svg += format("<text x=\"%d\" y=\"%d\" class=\"count\">0</text>\n", kLeft - 6, kTop + plot_h + 4);
-  std::string line;
-  int i = 0;
-  for (const auto& [day, c] : days) {
-    double cx = kLeft + step * (i++ + 0.5);
-    double h = static_cast<double>(plot_h) * c.answers() / most;
-    svg +=
-        format("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" class=\"bar\"><title>",
-               cx - bar / 2, kTop + plot_h - h, bar, h) +
-        k.day(day) + ": " + html(answers_text(k, c.answers())) + ", " +
-        html(format(k.t("%s right"), percent_text(c.percent()).c_str())) + "</title></rect>\n";
-    svg += format("<text x=\"%.1f\" y=\"%d\" class=\"day\">%s</text>\n", cx, kTop + plot_h + 16,
-                  day_short(k.v.lang, day).c_str());
-    if (c.answers() > 0) {
-      double y = kTop + plot_h - plot_h * c.percent() / 100.0;
-      line += format("%s%.1f,%.1f", line.empty() ? "" : " ", cx, y);
-      svg += format("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"4\" class=\"dot\"/>\n", cx, y);
+  out += "<table class=\"levels\">\n<tr><th>" + html(k.t("level")) + "</th>" + heads + "<th>" +
+         html(k.t("left empty")) + "</th><th>" + html(k.t("left the activity")) + "</th><th>" +
+         html(k.t("too quick")) + "</th><th>" + html(k.t("typical time to answer (median)")) +
+         "</th></tr>\n";
+  std::string extra, wrong;
+  for (const auto& [item, t] : a.items) {
+    std::string level = name_html(item_name(k.v.lang, item));
+    if (!t.days.empty()) {
+      long median = t.times.median();
+      const Count n = total(t);
+      out += "<tr class=\"item\"><td>" + level + "</td>" + cells(n) +
+             format("<td>%ld</td><td>%ld</td><td>%ld</td><td>", n.empty, n.left, n.quick) +
+             (median < 0 ? "" : html(time_text(k, median))) + "</td></tr>\n";
     }
+    if (t.games > 0) extra += "<p>" + level + ": " + html(games_text(k, t)) + "</p>\n";
+    // The exercises most often wrong: a line a level, as the text has them.
+    std::string exercises;
+    for (const auto& [exercise, times] : most_wrong(t))
+      exercises += (exercises.empty() ? "" : ", ") +
+                   exercise_text(k.v.lang, exercise, formula_html) + format(" (%ld)", times);
+    if (!exercises.empty()) wrong += "<li>" + level + ": " + exercises + "</li>\n";
   }
-  if (!line.empty()) svg += "<polyline points=\"" + line + "\" class=\"line\"/>\n";
-  svg += format("<text x=\"%d\" y=\"16\" class=\"legend bars\">", kLeft) + html(k.t("answers")) +
-         "</text>\n" + format("<text x=\"%d\" y=\"16\" class=\"legend right\">", kLeft + plot_w) +
-         html(k.t("right (%)")) + "</text>\n" +
-         format("<text x=\"%d\" y=\"%d\" class=\"axis\">", kLeft + plot_w / 2, kH - 6) +
-         html(k.t("day")) + "</text>\n";
-  return svg + "</svg>\n";
+  out += "</table>\n" + extra;
+  if (!wrong.empty())
+    out +=
+        "<p>" + html(k.t("most often wrong:")) + "</p>\n<ul class=\"wrong\">\n" + wrong + "</ul>\n";
+  out += "</section>\n";
+  return out;
 }
 
-// In print, the overview's cells take two lines each, so that a class of 35
+// A child's part is laid out only as it comes into view (content-visibility),
+// which keeps the margins inside it from joining those outside: the space
+// above it is its own. In print, the overview's cells take two lines each, so that a class of 35
 // fits one A4 page; the page's corner prints the overview alone when asked
 // (body.overview-only).
 constexpr std::string_view kStyle = R"(
@@ -592,21 +629,13 @@ h1 { font-size: 24px; } h2 { font-size: 20px; margin-top: 32px; border-bottom: 2
 h3 { font-size: 17px; margin: 24px 0 6px; }
 table { border-collapse: collapse; margin: 6px 0; }
 td, th { padding: 2px 8px; text-align: start; border-bottom: 1px solid #eee; vertical-align: top; }
-td.n { text-align: end; }
+section.activity td + td { text-align: end; } table.last td + td + td + td { text-align: start; }
 .date { white-space: nowrap; }
 table.overview td { font-size: 13px; white-space: nowrap; }
 table.overview .low, table.overview .mark { background: #fde6d8; }
 tr.item td { font-weight: bold; border-top: 1px solid #ccc; }
-.chart { display: block; max-width: 100%; height: auto; }
-.chart text { font: 12px sans-serif; fill: #444; }
-.chart .plot { fill: #fafafa; stroke: #ccc; }
-.chart .grid { stroke: #ddd; stroke-dasharray: 3 3; }
-.chart .bar { fill: #8fb3e0; }
-.chart .line { fill: none; stroke: #2a8a3a; stroke-width: 2.5; }
-.chart .dot { fill: #2a8a3a; }
-.chart .day, .chart .axis { text-anchor: middle; }
-.chart .count, .chart .legend.right { text-anchor: end; }
-.chart .legend.bars { fill: #3d6ea8; } .chart .legend.right { fill: #2a8a3a; }
+section.child { content-visibility: auto; contain-intrinsic-size: auto 1200px; margin-top: 32px; }
+section.child > h2 { margin-top: 0; }
 .note { color: #666; }
 @page { size: A4; margin: 12mm; }
 @media print {
@@ -617,7 +646,7 @@ tr.item td { font-weight: bold; border-top: 1px solid #ccc; }
   .overview-part h1 { font-size: 14pt; margin: 0 0 4px; }
   .overview-part h2 { font-size: 11pt; margin: 6px 0 2px; }
   .overview-part p { margin: 3px 0; } .overview-part p.rule, .overview-part p.note { font-size: 7pt; }
-  section.child { break-before: page; }
+  section.child { break-before: page; content-visibility: visible; }
   body.overview-only section.child, body.overview-only > p.note { display: none; }
   body.overview-only .overview-part { break-after: auto; }
   section.activity, .chart, tr { break-inside: avoid; }
@@ -639,7 +668,10 @@ void report_html(const View& v, const Sink& sink) {
   out += std::string(kHtmlMark) + "<html lang=\"" + std::string(lang_code(v.lang)) + "\" dir=\"" +
          (hebrew ? "rtl" : "ltr") + "\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" +
          html(k.t("KALVO: the class's record of answers")) + "</title>\n<style>" +
-         std::string(kStyle) + "</style>\n</head>\n<body>\n";
+         std::string(kStyle) + std::string(chart_style()) + "</style>\n</head>\n<body>\n";
+  if (k.first_day <= k.last_day)
+    out += chart_frame({html(k.t("answers")), html(k.t("right (%)")),
+                        html(k.t(k.weeks() ? N_("week") : N_("day")))});
   out += "<section class=\"overview-part\">\n<h1>" +
          html(k.t("KALVO: the class's record of answers")) + "</h1>\n<p>" +
          k.period_line(html, date_html) + "</p>\n";
@@ -698,48 +730,7 @@ void report_html(const View& v, const Sink& sink) {
     if (no_items(c)) out += "<p>" + html(k.t("No answers in the period.")) + "</p>\n";
     for (const auto& [activity, a] : c.activities) {
       if (a.items.empty()) continue;
-      std::string name = activity_name(v.lang, activity);
-      out += "<section class=\"activity\">\n<h3>" + name_html(name) + "</h3>\n";
-      std::map<long, Count> days;
-      for (const auto& [item, t] : a.items)
-        for (const auto& [day, n] : t.days) days[day].add(n);
-      if (!days.empty()) out += chart(k, activity, days);
-      out += "<table>\n<tr><th>" + html(k.t("level")) + "</th><th>" + html(k.t("day")) +
-             "</th><th>" + html(k.t("answers")) + "</th><th>" + html(k.t("right")) + "</th><th>" +
-             html(k.t("left empty")) + "</th><th>" + html(k.t("left the activity")) + "</th><th>" +
-             html(k.t("too quick")) + "</th><th>" + html(k.t("typical time to answer (median)")) +
-             "</th></tr>\n";
-      auto row = [&](const char* cls, const std::string& level, const std::string& day,
-                     const Count& n, const std::string& median) {
-        return std::string("<tr") + cls + "><td>" + level + "</td><td>" + day +
-               format("</td><td class=\"n\">%ld</td><td class=\"n\">", n.answers()) +
-               percent_text(n.percent()) +
-               format(
-                   "</td><td class=\"n\">%ld</td><td class=\"n\">%ld</td><td "
-                   "class=\"n\">%ld</td>",
-                   n.empty, n.left, n.quick) +
-               "<td class=\"n\">" + median + "</td></tr>\n";
-      };
-      std::string extra;
-      for (const auto& [item, t] : a.items) {
-        std::string level = name_html(item_name(v.lang, item));
-        if (!t.days.empty()) {
-          long median = t.times.median();
-          out += row(" class=\"item\"", level, "", total(t),
-                     median < 0 ? "" : html(time_text(k, median)));
-        }
-        for (const auto& [day, n] : t.days) out += row("", "", k.day(day), n, "");
-        if (t.games > 0) extra += "<p>" + level + ": " + html(games_text(k, t)) + "</p>\n";
-        auto wrong = most_wrong(t);
-        if (wrong.empty()) continue;
-        extra +=
-            "<p>" + level + ", " + html(k.t("most often wrong:")) + "</p>\n<ul class=\"wrong\">\n";
-        for (const auto& [exercise, times] : wrong)
-          extra += "<li>" + exercise_text(v.lang, exercise, formula_html) +
-                   format(" (%ld)</li>\n", times);
-        extra += "</ul>\n";
-      }
-      out += "</table>\n" + extra + "</section>\n";
+      out += activity_html(k, activity, a);
     }
     out += "</section>\n";
   }

@@ -4,8 +4,10 @@
 // child, a column per activity: the answers in the period, the share right,
 // the change against the period before, the day last practised, and a mark
 // by one stated rule for a child who needs attention), then a part per
-// child (per activity and item: the days, the exercises most often wrong,
-// the quick game's best score, the answers left empty). As text, as one
+// child (per activity: a row per level with its counts and typical time,
+// the exercises most often wrong, the quick game's best score, and the
+// days as a chart of a bar a day or a week with the last few listed under
+// it, so that its size follows the class, not the days). As text, as one
 // self-contained HTML page, or the overview as CSV; in one language.
 #pragma once
 

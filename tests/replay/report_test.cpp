@@ -47,16 +47,17 @@ std::string output_of(const std::string& cmd) {
 }
 
 // What python's strict XML parser makes of the page: one line per chart,
-// its activity, then "script" or "fetch" for anything the page would load.
+// its activity, then "fetch" for anything the page would load (a link to
+// a part of the page itself, "#…", loads nothing).
 std::string page_outline(const std::string& path) {
   std::string cmd =
       "python3 -c 'import sys, xml.etree.ElementTree as E\n"
       "t = E.parse(sys.argv[1])\n"
       "for e in t.iter():\n"
-      "  if e.tag == \"{http://www.w3.org/2000/svg}svg\": print(\"chart\", "
-      "e.get(\"data-activity\"))\n"
+      "  if e.tag == \"{http://www.w3.org/2000/svg}svg\" and e.get(\"class\") == \"chart\": "
+      "print(\"chart\", e.get(\"data-activity\"))\n"
       "  if e.tag in (\"script\", \"link\", \"img\", \"iframe\") or e.get(\"src\") or "
-      "e.get(\"href\"): "
+      "not e.get(\"href\", \"#\").startswith(\"#\"): "
       "print(\"fetch\", e.tag)\n' " +
       path + " 2>&1";
   return output_of(cmd);
@@ -122,10 +123,10 @@ std::string page_facts(const std::string& path) {
       "english\")\n"
       "for e in t.iter():\n"
       "  if e.tag in (\"script\", \"link\", \"img\", \"iframe\") or e.get(\"src\") or "
-      "e.get(\"href\"): print(\"fetch\", e.tag)\n"
+      "not e.get(\"href\", \"#\").startswith(\"#\"): print(\"fetch\", e.tag)\n"
       "style = r.find(\"head/style\").text\n"
       "for rule in (\"@page { size: A4\", \".overview-part { break-after: page\", "
-      "\"section.child { break-before: page\"):\n"
+      "\"section.child { break-before: page\", \"section.child { content-visibility: auto\"):\n"
       "  print(rule in style)\n"
       "print(len(r.findall(\".//table[@class=\\\"overview\\\"]/tbody/tr\")), \"rows\", "
       "text.count(\" *\"), \"marks\")\n' " +
@@ -145,7 +146,7 @@ TEST(Report, PageInOneLanguageWithItsPrintLayout) {
     replay::Run run = class_report({"--lang", c.lang, "--html", page});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     // Four children, omer and yoav marked (the rule's own star besides).
-    EXPECT_EQ(page_facts(page), std::string(c.facts) + "True\nTrue\nTrue\n4 rows 4 marks\n");
+    EXPECT_EQ(page_facts(page), std::string(c.facts) + "True\nTrue\nTrue\nTrue\n4 rows 4 marks\n");
   }
 }
 
@@ -340,13 +341,16 @@ TEST(Report, TypicalTimeToAnswerPerLevel) {
   ASSERT_EQ(run.exit_code, 0) << run.err;
   for (const char* line :
        {"\n    up to 9       3 answers    67% right   1 left empty  typical time to answer "
-        "(median): 3.1 s\n      2026-12-14  3 answers    67% right   1 left empty\n",
+        "(median): 3.1 s\n",
         "\n    up to 16      4 answers    75% right                 typical time to answer "
         "(median): 4.8 s\n",
         "\n    up to 24      3 answers    67% right                 typical time to answer "
         "(median): 75 s\n",
         "\n    speed 3       1 answer     100% right  1 left empty  typical time to answer "
-        "(median): 1.2 s  best score 9 (1 game)\n"})
+        "(median): 1.2 s  best score 9 (1 game)\n",
+        // Under the levels, the activity's days, every level's answers.
+        "\n    the last days practised:\n      2026-12-14  5 answers    60% right   1 left "
+        "empty\n      2026-12-15  5 answers    80% right\n  Quick exercises\n"})
     EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
   // The page: a column of its own, filled on each level's row.
   std::string page = replay::make_temp_dir() + "/times.html";
@@ -357,12 +361,103 @@ TEST(Report, TypicalTimeToAnswerPerLevel) {
   std::string html = replay::read_file(page);
   EXPECT_NE(html.find("<th>זמן התשובה האופייני (חציון)</th></tr>"), std::string::npos) << html;
   for (const char* cell : {"3.1 שניות", "4.8 שניות", "75 שניות", "1.2 שניות"})
-    EXPECT_NE(html.find(std::string("<td class=\"n\">") + cell + "</td></tr>"), std::string::npos)
-        << cell;
-  EXPECT_NE(html.find("<td>14.12.2026</td><td class=\"n\">3</td><td class=\"n\">67%</td>"
-                      "<td class=\"n\">1</td><td class=\"n\">0</td><td class=\"n\">0</td>"
-                      "<td class=\"n\"></td></tr>"),
+    EXPECT_NE(html.find(std::string("<td>") + cell + "</td></tr>"), std::string::npos) << cell;
+  // Up to 9's row: its answers, share right, left empty, left the activity, too quick.
+  EXPECT_NE(html.find("<tr class=\"item\"><td><bdi>עד 9</bdi></td><td>3</td><td>67%</td><td>1</td>"
+                      "<td>0</td><td>0</td><td>3.1 שניות</td></tr>"),
             std::string::npos);
+  EXPECT_NE(html.find("<tr><td>14.12.2026</td><td>5</td><td>60%</td><td>ללא תשובה: 1</td></tr>"),
+            std::string::npos);
+}
+
+// How often `what` comes in `text`.
+std::size_t count_of(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A bar a day up to 31 days of the class's answers, a bar a week (from
+// Sunday) beyond; the page as the text: its chart, and the last four days
+// or weeks under it. Each day from Sunday 1 November 2026 one answer right
+// and one wrong.
+TEST(Report, TheDaysAWeekAtATimeOnceTheyAreMany) {
+  const std::string file = replay::make_temp_dir() + "/month.tsv";
+  {
+    std::ofstream out(file);
+    out << "# kalvo answers, format 1\n"
+           "date\ttime\tchild\tactivity\titem\texercise\texpected\ttyped\tresult\tseconds\n";
+    struct Month {
+      const char* name;
+      int days;
+    };
+    for (const Month& m : {Month{"2026-11-", 30}, Month{"2026-12-", 31}, Month{"2027-01-", 31},
+                           Month{"2027-02-", 7}})
+      for (int day = 1; day <= m.days; ++day) {
+        const std::string date = m.name + std::string(day < 10 ? "0" : "") + std::to_string(day);
+        out << date << "\t10:00:00\tdana\taddition-practice\tup-to-9\t2+3=\t5\t5\tright\t2.0\n"
+            << date << "\t10:00:09\tdana\taddition-practice\tup-to-9\t4+4=\t8\t9\twrong\t3.0\n";
+      }
+  }
+  struct Case {
+    const char* to;
+    const char* text;  // the level's row and the last days or weeks
+    const char* axis;
+    std::size_t bars, labels;
+    bool whole;  // the bars in whole pixels
+  };
+  for (const Case& c : {
+           Case{"2026-12-01",
+                "    up to 9       62 answers   50% right                 typical time to answer "
+                "(median): 2.5 s\n      most often wrong: 4+4= (31)\n"
+                "    the last days practised:\n"
+                "      2026-11-28  2 answers    50% right\n      2026-11-29  2 answers    50% "
+                "right\n"
+                "      2026-11-30  2 answers    50% right\n      2026-12-01  2 answers    50% "
+                "right\n",
+                "day", 31, 6, true},
+           Case{"2026-12-02",
+                "    up to 9               64 answers   50% right                 typical time to "
+                "answer (median): 2.5 s\n      most often wrong: 4+4= (32)\n"
+                "    the last weeks practised:\n"
+                "      week of 2026-11-08  14 answers   50% right\n"
+                "      week of 2026-11-15  14 answers   50% right\n"
+                "      week of 2026-11-22  14 answers   50% right\n"
+                "      week of 2026-11-29  8 answers    50% right\n",
+                "week", 5, 5, false},
+           // Fifteen weeks: a label every third.
+           Case{"2027-02-07",
+                "    up to 9               198 answers  50% right                 typical time to "
+                "answer (median): 2.5 s\n      most often wrong: 4+4= (99)\n"
+                "    the last weeks practised:\n"
+                "      week of 2027-01-17  14 answers   50% right\n"
+                "      week of 2027-01-24  14 answers   50% right\n"
+                "      week of 2027-01-31  14 answers   50% right\n"
+                "      week of 2027-02-07  2 answers    50% right\n",
+                "week", 15, 5, true},
+       }) {
+    replay::Run run = report({"--lang", "en", "--from", "2026-11-01", "--to", c.to, file});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(run.out.find("\n  Addition\n" + std::string(c.text) + "\n"), std::string::npos)
+        << c.to << "\n"
+        << run.out;
+    const std::string page = replay::make_temp_dir() + "/month.html";
+    run = report({"--lang", "en", "--from", "2026-11-01", "--to", c.to, "--html", page, file});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::string html = replay::read_file(page);
+    EXPECT_NE(html.find("class=\"axis\">" + std::string(c.axis) + "</text>"), std::string::npos)
+        << c.to;
+    // The chart: its bars one path, its labels not crowded, no title a bar.
+    const std::size_t from = html.find("<svg class=\"chart\""), to = html.find("</svg>", from);
+    ASSERT_NE(to, std::string::npos);
+    const std::string svg = html.substr(from, to - from);
+    const std::size_t bar = svg.find("class=\"bar\""), path = svg.rfind("<path d=\"", bar);
+    EXPECT_EQ(count_of(svg.substr(path, bar - path), "v-"), c.bars) << svg;
+    EXPECT_EQ(count_of(svg.substr(path, bar - path), ".") == 0, c.whole) << svg;
+    EXPECT_EQ(count_of(svg, "<tspan"), c.labels) << svg;
+    EXPECT_EQ(count_of(svg, "<title"), 0u);
+    EXPECT_EQ(count_of(html, "<g id=\"kf\""), 1u);
+  }
 }
 
 TEST(Report, PageHoldsOneChartPerActivityAndLoadsNothing) {
@@ -375,11 +470,12 @@ TEST(Report, PageHoldsOneChartPerActivityAndLoadsNothing) {
             "chart quick-game\n");
   std::string html = replay::read_file(page);
   EXPECT_NE(html.find("<h3><bdi>חיבור</bdi></h3>"), std::string::npos);
-  EXPECT_NE(html.find("<li><bdi dir=\"ltr\">4+4=</bdi> (1)</li>"), std::string::npos);
+  EXPECT_NE(html.find("<li><bdi>עד 9</bdi>: <bdi dir=\"ltr\">4+4=</bdi> (1)</li>"),
+            std::string::npos);
   // A column of a big sum, in the reader's words, each sum left to right.
-  EXPECT_NE(
-      html.find("<li><bdi dir=\"ltr\">40+27</bdi>, עמודה 1: <bdi dir=\"ltr\">0+7=</bdi> (1)</li>"),
-      std::string::npos)
+  EXPECT_NE(html.find("<li><bdi>עד 99</bdi>: <bdi dir=\"ltr\">40+27</bdi>, עמודה 1: <bdi "
+                      "dir=\"ltr\">0+7=</bdi> (1)</li>"),
+            std::string::npos)
       << html;
 }
 
@@ -398,7 +494,7 @@ TEST(Report, DatesInThePagesSentencesStayWhole) {
       std::string::npos);
   EXPECT_NE(html.find("האחרונים (עד " + date + "21.12.2026</bdi>).</p>"), std::string::npos);
   // The chart's days, as a teacher writes them; the spreadsheet keeps the record's.
-  EXPECT_NE(html.find("class=\"day\">20.12</text>"), std::string::npos);
+  EXPECT_NE(html.find("\">20.12</tspan>"), std::string::npos);
   EXPECT_NE(html.find(".date { white-space: nowrap; }"), std::string::npos);
 }
 

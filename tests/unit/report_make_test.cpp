@@ -216,15 +216,15 @@ TEST(ReportMake, HostileLinesAreCountedAsDamagedAndStopNothing) {
 TEST(ReportMake, ALongPageComesInPieces) {
   std::string record(platform::record::kHeader);
   char line[160];
-  for (const char* child : {"dana", "yoav", "noa"})
-    for (int month = 1; month <= 12; ++month)
-      for (int day = 1; day <= 28; ++day) {
-        std::snprintf(line, sizeof line,
-                      "2026-%02d-%02d\t10:00:00\t%s\taddition-practice\tup-to-9\t4+4=\t8\t9\t"
-                      "wrong\t3.0\n",
-                      month, day, child);
-        record += line;
-      }
+  // A page grows with the class: a hundred children.
+  for (int child = 1; child <= 100; ++child)
+    for (int day = 1; day <= 28; ++day) {
+      std::snprintf(line, sizeof line,
+                    "2026-02-%02d\t10:00:00\tchild %d\taddition-practice\tup-to-9\t4+4=\t8\t9\t"
+                    "wrong\t3.0\n",
+                    day, child);
+      record += line;
+    }
   Report r;
   std::string error;
   ASSERT_TRUE(r.start(Options{}, 1, error)) << error;

@@ -41,8 +41,8 @@ async function checkRecord(page, sum1, sum2) {
   await frame.locator('svg.chart').first().waitFor({ timeout: 10000 });
   const charts = await frame.locator('svg.chart').evaluateAll((s) => s.map((e) => e.dataset.activity));
   if (JSON.stringify(charts) !== '["addition-practice"]') fail('the corner charts ' + charts);
-  // The child's level row: level, day, answers, share right, left empty,
-  // and the typical time to answer: of two answers, the mean of their
+  // The child's level row: level, answers, share right, left empty, left
+  // the activity, too quick, and the typical time to answer: of two answers, the mean of their
   // seconds (from the export, below), to the tenth (half a tenth up).
   const cells = await frame.locator('section.child tr.item td').allTextContents();
   // Its keys stay in the view; the program sees none of them.
@@ -66,8 +66,8 @@ async function checkRecord(page, sum1, sum2) {
   const median = Math.floor((tenths[0] + tenths[1] + 1) / 2);
   const time = median < 600 ? (median / 10).toFixed(1) : String(Math.floor((median + 5) / 10));
   // Left empty, left the activity and too quick: none of them.
-  if (cells[2] !== '2' || cells[3] !== '50%' || cells.slice(4, 7).join() !== '0,0,0' ||
-      cells[7].split(' ')[0] !== time)
+  if (cells[1] !== '2' || cells[2] !== '50%' || cells.slice(3, 6).join() !== '0,0,0' ||
+      cells[6].split(' ')[0] !== time)
     fail('the corner shows ' + cells.join(' ') + ', not a typical time of ' + time);
   const before = await stored();
 

@@ -68,7 +68,7 @@ async function reported(page) {
     const name = s.querySelector('h2').textContent.trim();
     let answers = 0;
     // A row's first number is its answers; a level's row counts all its days.
-    for (const row of s.querySelectorAll('section.activity tr.item')) answers += Number(row.querySelector('td.n').textContent);
+    for (const row of s.querySelectorAll('section.activity tr.item')) answers += Number(row.querySelector('td:nth-child(2)').textContent);
     return `${name} ${answers}`;
   }));
 }

@@ -107,7 +107,7 @@ async function reported(page) {
       await frame.locator('section.child').first().waitFor({ timeout: 20000 });
       const now = await frame.locator('section.child').evaluateAll((sections) => sections.map((s) => {
         let answers = 0;
-        for (const row of s.querySelectorAll('section.activity tr.item')) answers += Number(row.querySelector('td.n').textContent);
+        for (const row of s.querySelectorAll('section.activity tr.item')) answers += Number(row.querySelector('td:nth-child(2)').textContent);
         return `${s.querySelector('h2').textContent.trim()} ${answers}`;
       }));
       if (JSON.stringify(now) === JSON.stringify(last)) return now;
