@@ -176,7 +176,8 @@ async function inPage(origin, profile) {
   await context.close();
   const sum = (m) => [...m.values()].reduce((s, v) => s + v, 0);
   return { ms, made, spent, heapMb: heap / 1e6, chars, renderersMb: sum(after) / 1024, beforeMb: sum(before) / 1024,
-           largestMb: Math.max(...after.values()) / 1024, count: after.size };
+           largestMb: Math.max(...after.values()) / 1024, largestBeforeMb: Math.max(...before.values()) / 1024,
+           count: after.size };
 }
 
 // The trace's main thread of the page: its own time by the name of what
@@ -234,7 +235,7 @@ async function traced(cdp, ms) {
                   `  the corner at ${kThrottle}x less CPU: shown in ${(p.ms / 1000).toFixed(2)} s ` +
                   `(the report made in ${(p.made / 1000).toFixed(2)} s, then the frame's page), ` +
                   `renderers ${p.renderersMb.toFixed(0)} MB resident at most (${p.count} processes, ` +
-                  `${p.beforeMb.toFixed(0)} MB before the corner opened; the largest ${p.largestMb.toFixed(0)} MB), ` +
+                  `${p.beforeMb.toFixed(0)} MB before the corner opened; the largest ${p.largestMb.toFixed(0)} MB, ${p.largestBeforeMb.toFixed(0)} MB before), ` +
                   `JS heap ${p.heapMb.toFixed(0)} MB, the report page ${(p.chars / 1e6).toFixed(1)} M characters\n` +
                   `  the module alone under Node.js: ${(node.ms / 1000).toFixed(2)} s, ` +
                   `${(node.chars / 1e6).toFixed(1)} M characters` + (p.spent ? `\n  where: ${p.spent}` : ""));
