@@ -59,8 +59,15 @@ class Server {
     return url(kind_ == "apache" ? "records/class-2b/" : "class-2b/");
   }
   std::string records() const { return dir_ + "/records"; }
-  // Apache's log: "user method path status" a request.
-  std::string log() const { return replay::read_file(dir_ + "/access.log"); }
+  // Apache's log: "user method path status" a request. Apache writes a
+  // request's line only once its reply has gone, so a client may have the
+  // reply before the line is there: the server stops, which it does once
+  // every request is logged, and starts again where it listened.
+  std::string log() {
+    stop();
+    start();
+    return replay::read_file(dir_ + "/access.log");
+  }
   const std::string& kind() const { return kind_; }
 
  private:

@@ -4,7 +4,8 @@
 # A WebDAV server of its own on the loopback, for the share's tests:
 #   dav_server.sh apache DIR [SITE]   Debian's Apache httpd with mod_dav
 #   dav_server.sh rclone DIR          rclone serve webdav
-#   dav_server.sh stop DIR            stops it (it may be started again)
+#   dav_server.sh stop DIR            stops it, once Apache has logged the requests
+#                                     under way (it may be started again)
 # DIR holds its configuration, logs and folders; the port is in DIR/port
 # (kept, so that a server started again listens where it did). Two users:
 # "device" (password "device-pw") may only write into /records/, "teacher"
@@ -54,8 +55,12 @@ case "$kind" in
 stop)
   if [ -s "$dir/pid" ]; then
     pid=$(cat "$dir/pid")
-    kill "$pid" 2>/dev/null || true
-    retry 0.05 gone "$pid" || true
+    # Apache stops gracefully: the requests under way end first, and their
+    # lines are logged (it writes a request's line only after the reply).
+    signal=TERM
+    [ -f "$dir/httpd.conf" ] && signal=WINCH
+    kill -s "$signal" "$pid" 2>/dev/null || true
+    retry 0.1 gone "$pid" || true
     rm -f "$dir/pid"
   fi
   exit 0 ;;
@@ -88,6 +93,7 @@ ServerRoot $dir
 ServerName localhost
 Listen 127.0.0.1:$p
 PidFile $dir/pid
+GracefulShutdownTimeout 5
 ErrorLog $dir/error.log
 LogLevel warn
 LogFormat "%u %m %U %>s %I %O %D" kalvo
