@@ -123,39 +123,58 @@ archive() {
   emar rcs "$prefix/lib/lib$lib.a" $objs
 }
 
-# Each library is fetched (once) whatever was built, since the page's source
-# holds them all; it is built again when the versions it was built from
-# differ from these.
-fetch zlib "$zlib_version"
-key="zlib $zlib_version"
-if ! built zlib "$key"; then
-  rm -f "$prefix/zlib.built"
+# Writes the pkg-config file NAME.pc of a library built for the browser, at
+# the upstream part of its Debian VERSION (no epoch, no Debian revision, no
+# "+dfsg"); CFLAGS and LIBS follow the prefix's own -I and -L.
+pkg_config() {
+  pc_name=$1 pc_description=$2 pc_version=${3#*:} pc_cflags=$4 pc_libs=$5
+  cat >"$prefix/lib/pkgconfig/$pc_name.pc" <<EOF
+prefix=$prefix
+Name: $pc_name
+Description: $pc_description
+Version: ${pc_version%%[+-]*}
+Cflags: -I\${prefix}/include$pc_cflags
+Libs: -L\${prefix}/lib $pc_libs
+EOF
+}
+
+# library LIB PACKAGE VERSION ALSO
+# Fetches the source package PACKAGE at VERSION (once) whatever was built,
+# since the page's source holds them all, and has build_LIB build library
+# LIB from it ($src) again when the versions it was built from differ from
+# VERSION and from those of the libraries it is compiled against, which
+# ALSO names ("package version, ..."). The stamp goes first and comes back
+# only once the build is whole, so that a build cut short is done again.
+# The words stay positional: sh has no local variables, and what fetch and
+# archive set would overwrite names of its own.
+library() {
+  fetch "$2" "$3"
+  key="$2 $3${4:+, $4}"
+  built "$1" "$key" && return 0
+  rm -f "$prefix/$1.built"
+  "build_$1"
+  echo "$key" >"$prefix/$1.built"
+}
+
+build_zlib() {
   cflags="-DHAVE_UNISTD_H -DHAVE_STDARG_H"
   archive z "$src" adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c gzread.c gzwrite.c \
     infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c
   cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/"
-  echo "$key" >"$prefix/zlib.built"
-fi
+}
 
 # libpng is compiled against zlib's headers.
-fetch libpng1.6 "$png_version"
-key="libpng1.6 $png_version, zlib $zlib_version"
-if ! built png "$key"; then
-  rm -f "$prefix/png.built"
+build_png() {
   cp "$src/scripts/pnglibconf.h.prebuilt" "$src/pnglibconf.h"
   cflags="-I$prefix/include"
   archive png16 "$src" png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c \
     pngrtran.c pngrutil.c pngset.c pngtrans.c pngwio.c pngwrite.c pngwtran.c pngwutil.c
   cp "$src/png.h" "$src/pngconf.h" "$src/pnglibconf.h" "$prefix/include/"
-  echo "$key" >"$prefix/png.built"
-fi
+}
 
 # Of AdPlug the program uses only its OPL emulators: Woody's, Tatsuyuki's,
 # MAME's and Nuked's.
-fetch adplug "$adplug_version"
-key="adplug $adplug_version"
-if ! built adplug "$key"; then
-  rm -f "$prefix/adplug.built"
+build_adplug() {
   d=$src/src
   cflags=""
   archive adplug "$d" nukedopl.c nemuopl.cpp fmopl.c emuopl.cpp temuopl.cpp woodyopl.cpp
@@ -164,66 +183,31 @@ if ! built adplug "$key"; then
   for h in opl nemuopl nukedopl emuopl temuopl fmopl wemuopl woodyopl; do
     cp "$d/$h.h" "$prefix/include/adplug/"
   done
-  upstream=${adplug_version#*:}
-  cat >"$prefix/lib/pkgconfig/adplug.pc" <<EOF
-prefix=$prefix
-Name: adplug
-Description: AdPlug's OPL emulators, built for the browser
-Version: ${upstream%%[+-]*}
-Cflags: -I\${prefix}/include
-Libs: -L\${prefix}/lib -ladplug
-EOF
-  echo "$key" >"$prefix/adplug.built"
-fi
+  pkg_config adplug "AdPlug's OPL emulators, built for the browser" "$adplug_version" "" "-ladplug"
+}
 
 # libxlsxwriter, for the report's workbook, is compiled against zlib's
 # headers; its own copy of minizip writes the archive.
-fetch libxlsxwriter "$xlsxwriter_version"
-key="libxlsxwriter $xlsxwriter_version, zlib $zlib_version"
-if ! built xlsxwriter "$key"; then
-  rm -f "$prefix/xlsxwriter.built"
+build_xlsxwriter() {
   cflags="-I$prefix/include -I$src/include -DNOCRYPT -DNOUNCRYPT -DUSE_STANDARD_TMPFILE"
   archive xlsxwriter "$src" $(cd "$src" && ls src/*.c) third_party/minizip/ioapi.c \
     third_party/minizip/zip.c $(cd "$src" && ls third_party/md5/md5.c 2>/dev/null || true)
   rm -rf "$prefix/include/xlsxwriter"
   cp -r "$src/include/xlsxwriter" "$src/include/xlsxwriter.h" "$prefix/include/"
-  upstream=${xlsxwriter_version#*:}
-  cat >"$prefix/lib/pkgconfig/xlsxwriter.pc" <<EOF
-prefix=$prefix
-Name: xlsxwriter
-Description: libxlsxwriter, built for the browser
-Version: ${upstream%%-*}
-Cflags: -I\${prefix}/include
-Libs: -L\${prefix}/lib -lxlsxwriter -lz
-EOF
-  echo "$key" >"$prefix/xlsxwriter.built"
-fi
+  pkg_config xlsxwriter "libxlsxwriter, built for the browser" "$xlsxwriter_version" "" "-lxlsxwriter -lz"
+}
 
 # utf8proc, by which children's names are compared in Unicode's composed
 # form, on the page as on the desktop.
-fetch utf8proc "$utf8proc_version"
-key="utf8proc $utf8proc_version"
-if ! built utf8proc "$key"; then
-  rm -f "$prefix/utf8proc.built"
+build_utf8proc() {
   cflags="-DUTF8PROC_STATIC"
   archive utf8proc "$src" utf8proc.c
   cp "$src/utf8proc.h" "$prefix/include/"
-  upstream=${utf8proc_version#*:}
-  cat >"$prefix/lib/pkgconfig/libutf8proc.pc" <<EOF
-prefix=$prefix
-Name: libutf8proc
-Description: utf8proc, built for the browser
-Version: ${upstream%%-*}
-Cflags: -I\${prefix}/include -DUTF8PROC_STATIC
-Libs: -L\${prefix}/lib -lutf8proc
-EOF
-  echo "$key" >"$prefix/utf8proc.built"
-fi
+  pkg_config libutf8proc "utf8proc, built for the browser" "$utf8proc_version" " -DUTF8PROC_STATIC" \
+    "-lutf8proc"
+}
 
-fetch libsdl2 "$sdl_version"
-key="libsdl2 $sdl_version"
-if ! built sdl "$key"; then
-  rm -f "$prefix/sdl.built"
+build_sdl() {
   # What another version installed goes first, and its build folder with it.
   if [ -f "$cache/obj/sdl/install_manifest.txt" ]; then
     xargs rm -f <"$cache/obj/sdl/install_manifest.txt"
@@ -233,8 +217,14 @@ if ! built sdl "$key"; then
     -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF >/dev/null
   cmake --build "$cache/obj/sdl" -j "$jobs" >/dev/null
   cmake --install "$cache/obj/sdl" >/dev/null
-  echo "$key" >"$prefix/sdl.built"
-fi
+}
+
+library zlib zlib "$zlib_version" ""
+library png libpng1.6 "$png_version" "zlib $zlib_version"
+library adplug adplug "$adplug_version" ""
+library xlsxwriter libxlsxwriter "$xlsxwriter_version" "zlib $zlib_version"
+library utf8proc utf8proc "$utf8proc_version" ""
+library sdl libsdl2 "$sdl_version" ""
 
 cmake -S . -B build-web -G Ninja -DCMAKE_TOOLCHAIN_FILE="$tree/web/toolchain.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DKALVO_WERROR=ON -DKALVO_TESTS=OFF -DKALVO_BENCHMARKS=OFF >/dev/null

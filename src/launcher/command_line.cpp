@@ -93,6 +93,76 @@ std::string check_dos_switch(const std::vector<std::string>& operands) {
   return {};
 }
 
+// How an option's value goes into the command line: empty, or why the value
+// will not do.
+using ReadValue = std::string (*)(const std::string& value, CommandLine& o);
+
+// A value kept as it is given.
+template <auto field>
+std::string keep(const std::string& value, CommandLine& o) {
+  o.*field = value;
+  return {};
+}
+
+std::string read_opl(const std::string& value, CommandLine& o) {
+  auto opl = opl_emulator_named(value);
+  if (!opl)
+    return message(_("unknown --opl %s (want tatsuyuki, mame, woody or nuked)"), value.c_str());
+  o.opl = *opl;
+  return {};
+}
+
+std::string read_clock(const std::string& value, CommandLine& o) {
+  Micros t = 0;
+  if (!parse_clock(value, t)) return message(_("bad --clock %s (want HH:MM:SS.hh)"), value.c_str());
+  o.clock = t;
+  return {};
+}
+
+std::string read_lang(const std::string& value, CommandLine& o) {
+  if (value != "he" && value != "en")
+    return message(_("unknown --lang %s (want he or en)"), value.c_str());
+  o.lang = value;
+  return {};
+}
+
+std::string read_days(const std::string& value, CommandLine& o) {
+  char* end = nullptr;
+  long days = std::strtol(value.c_str(), &end, 10);
+  if (*end != '\0' || days < 1 || days > kMostDays)
+    return message(_("bad --days %s (want a number of days from 1 to %ld)"), value.c_str(),
+                   kMostDays);
+  o.days = static_cast<int>(days);
+  return {};
+}
+
+// The options that take a value, `--x VALUE` or `--x=VALUE`.
+struct ValueOption {
+  std::string_view name;
+  ReadValue read;
+};
+constexpr ValueOption kValueOptions[] = {
+    {"--keys", keep<&CommandLine::keys>},
+    {"--shot-dir", keep<&CommandLine::shot_dir>},
+    {"--trace", keep<&CommandLine::trace>},
+    {"--wav", keep<&CommandLine::wav>},
+    {"--opl", read_opl},
+    {"--data", keep<&CommandLine::data>},
+    {"--clock", read_clock},
+    {"--child", keep<&CommandLine::child>},
+    {"--record", keep<&CommandLine::record>},
+    {"--days", read_days},
+    {"--html", keep<&CommandLine::html>},
+    {"--csv", keep<&CommandLine::csv>},
+    {"--from", keep<&CommandLine::from>},
+    {"--to", keep<&CommandLine::to>},
+    {"--lang", read_lang},
+    {"--class", keep<&CommandLine::class_list>},
+    {"--xlsx", keep<&CommandLine::xlsx>},
+    {"--class-name", keep<&CommandLine::class_name>},
+    {"--share", keep<&CommandLine::share>},
+};
+
 }  // namespace
 
 CommandLineVerdict parse_command_line(const std::vector<std::string>& args, CommandLine& o,
@@ -127,68 +197,22 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
       return true;
     };
     if (arg.rfind("--", 0) == 0) given.push_back(arg);
-    std::string v;
-    const bool takes_value =
-        arg == "--keys" || arg == "--shot-dir" || arg == "--trace" || arg == "--wav" ||
-        arg == "--opl" || arg == "--data" || arg == "--clock" || arg == "--child" ||
-        arg == "--record" || arg == "--days" || arg == "--html" || arg == "--csv" ||
-        arg == "--from" || arg == "--to" || arg == "--lang" || arg == "--class" ||
-        arg == "--xlsx" || arg == "--class-name" || arg == "--share";
-    // An empty value is no value: it would otherwise read as not given.
-    if (takes_value && (!take_value(v) || v.empty()))
-      return bad(message(_("option %s needs a value"), arg.c_str()));
-    if (arg == "--help") {
+    const auto option = std::find_if(std::begin(kValueOptions), std::end(kValueOptions),
+                                     [&](const ValueOption& known) { return known.name == arg; });
+    if (option != std::end(kValueOptions)) {
+      std::string v;
+      // An empty value is no value: it would otherwise read as not given.
+      if (!take_value(v) || v.empty())
+        return bad(message(_("option %s needs a value"), arg.c_str()));
+      if (std::string why = option->read(v, o); !why.empty()) return bad(why);
+    } else if (arg == "--help") {
       return CommandLineVerdict::kHelp;
     } else if (arg == "--version") {
       return CommandLineVerdict::kVersion;
     } else if (arg == "--headless") {
       o.headless = true;
-    } else if (arg == "--keys") {
-      o.keys = v;
-    } else if (arg == "--shot-dir") {
-      o.shot_dir = v;
-    } else if (arg == "--trace") {
-      o.trace = v;
-    } else if (arg == "--wav") {
-      o.wav = v;
-    } else if (arg == "--opl") {
-      auto opl = opl_emulator_named(v);
-      if (!opl)
-        return bad(
-            message(_("unknown --opl %s (want tatsuyuki, mame, woody or nuked)"), v.c_str()));
-      o.opl = *opl;
-    } else if (arg == "--data") {
-      o.data = v;
-    } else if (arg == "--clock") {
-      Micros t = 0;
-      if (!parse_clock(v, t))
-        return bad(message(_("bad --clock %s (want HH:MM:SS.hh)"), v.c_str()));
-      o.clock = t;
-    } else if (arg == "--child" || arg == "--record" || arg == "--html") {
-      (arg == "--child" ? o.child.emplace() : arg == "--record" ? o.record : o.html) = v;
-    } else if (arg == "--class") {
-      o.class_list = v;
-    } else if (arg == "--xlsx") {
-      o.xlsx = v;
-    } else if (arg == "--class-name") {
-      o.class_name = v;
-    } else if (arg == "--share") {
-      o.share = v;
-    } else if (arg == "--csv" || arg == "--from" || arg == "--to") {
-      (arg == "--csv" ? o.csv : arg == "--from" ? o.from : o.to) = v;
-    } else if (arg == "--lang") {
-      if (v != "he" && v != "en")
-        return bad(message(_("unknown --lang %s (want he or en)"), v.c_str()));
-      o.lang = v;
     } else if (arg == "--no-record" || arg == "--report") {
       (arg == "--report" ? o.report : o.no_record) = true;
-    } else if (arg == "--days") {
-      char* end = nullptr;
-      long days = std::strtol(v.c_str(), &end, 10);
-      if (*end != '\0' || days < 1 || days > kMostDays)
-        return bad(message(_("bad --days %s (want a number of days from 1 to %ld)"), v.c_str(),
-                           kMostDays));
-      o.days = static_cast<int>(days);
     } else if (arg.size() > 1 && arg[0] == '-') {
       return bad(message(_("unknown option %s"), arg.c_str()));
     } else {

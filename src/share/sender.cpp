@@ -128,7 +128,9 @@ void Sender::run() {
   // for the next one; not when the server has refused the password.
   if (!refused_ && last_limit_ > 0 && spool_.waiting() > 0) {
     dav.limit_to(last_limit_);
-    send_all(dav);
+    // A password refused here is kept as one refused during play: the next
+    // runs send nothing until the settings change.
+    if (send_all(dav) == Outcome::kStop) spool_.set_refused(settings_hash_);
   }
 }
 

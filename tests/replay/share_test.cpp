@@ -59,8 +59,19 @@ class Server {
     return url(kind_ == "apache" ? "records/class-2b/" : "class-2b/");
   }
   std::string records() const { return dir_ + "/records"; }
-  // Apache's log: "user method path status" a request.
-  std::string log() const { return replay::read_file(dir_ + "/access.log"); }
+  // Apache reads its users' file at each request.
+  void set_password(const std::string& user, const std::string& password) const {
+    shell("htpasswd -bB " + dir_ + "/users " + user + " " + password + " 2>/dev/null");
+  }
+  // Apache's log: "user method path status" a request. Apache writes a
+  // request's line only once its reply has gone, so a client may have the
+  // reply before the line is there: the server stops, which it does once
+  // every request is logged, and starts again where it listened.
+  std::string log() {
+    stop();
+    start();
+    return replay::read_file(dir_ + "/access.log");
+  }
   const std::string& kind() const { return kind_; }
 
  private:
@@ -87,6 +98,21 @@ struct Device {
     o.args.insert(o.args.end(), more.begin(), more.end());
     o.env = {{"XDG_CONFIG_HOME", dir + "/config"}};
     return replay::run_kalvo(o);
+  }
+  // A run in a window, in real time, started and left to play; its record
+  // and spool are in the state folder.
+  replay::Started start_in_a_window(const std::string& child, const std::string& url,
+                                    const std::string& keys) const {
+    replay::RunOptions o;
+    o.window = true;
+    o.env = {{"SDL_VIDEODRIVER", "dummy"},
+             {"SDL_AUDIODRIVER", "dummy"},
+             {"XDG_CONFIG_HOME", dir + "/config"},
+             {"XDG_STATE_HOME", dir + "/state"}};
+    o.keys = keys;
+    o.args = {"--child", child, "--share", url};
+    o.timeout_ms = 60000;
+    return replay::start_kalvo(o);
   }
   replay::Run report(std::vector<std::string> sources) const {
     replay::RunOptions o;
@@ -194,16 +220,8 @@ TEST(Share, AWindowSendsWhenTheServerComesBack) {
   ASSERT_TRUE(server.up());
   server.stop();
   Device desk("device", "device-pw", "desk");
-  replay::RunOptions o;
-  o.window = true;
-  o.env = {{"SDL_VIDEODRIVER", "dummy"},
-           {"SDL_AUDIODRIVER", "dummy"},
-           {"XDG_CONFIG_HOME", desk.dir + "/config"},
-           {"XDG_STATE_HOME", desk.dir + "/state"}};
-  o.keys = "2 3 2 1 <wait 1500> 5 <Enter> <wait 15000> <Esc> <Esc> <Esc>";
-  o.args = {"--child", "dana", "--share", server.class_url()};
-  o.timeout_ms = 60000;
-  replay::Started run = replay::start_kalvo(o);
+  replay::Started run = desk.start_in_a_window(
+      "dana", server.class_url(), "2 3 2 1 <wait 1500> 5 <Enter> <wait 15000> <Esc> <Esc> <Esc>");
   const std::string err = run.run.dir + "/stderr.txt";
   for (int i = 0; i < 200 && replay::read_file(err).find("cannot be reached") == std::string::npos;
        ++i)
@@ -219,6 +237,37 @@ TEST(Share, AWindowSendsWhenTheServerComesBack) {
   ASSERT_EQ(sent.size(), 1u) << done.err;
   EXPECT_NE(done.err.find("took the answers again"), std::string::npos) << done.err;
   EXPECT_EQ(count_of(replay::read_file(server.records() + "/" + sent[0]), "\tdana\t"), 1);
+}
+
+// A password refused at the run's last try is kept as one refused during
+// play. In a window, in real time: the first answer goes at once; then the
+// server takes another password, and the second answer, which waits for
+// the pace of the sends, meets it only at the end of the run. The next run
+// sends nothing.
+TEST(Share, APasswordRefusedAtTheLastTryIsKept) {
+  Server server("apache");
+  ASSERT_TRUE(server.up());
+  Device desk("device", "device-pw", "desk");
+  replay::Started run = desk.start_in_a_window(
+      "dana", server.class_url(),
+      "2 3 2 1 <wait 1500> 5 <Enter> <wait 6000> <Enter> <wait 900> 1 0 <Enter> <wait 3000> "
+      "<Esc> <Esc> <Esc>");
+  std::vector<std::string> sent;
+  for (int i = 0; i < 250 && (sent = files_under(server.records())).empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  server.set_password("device", "changed-pw");
+  replay::Run done = replay::finish_kalvo(run);
+  ASSERT_EQ(sent.size(), 1u) << done.err;
+  EXPECT_NE(done.err.find("(401)"), std::string::npos) << done.err;
+  EXPECT_EQ(count_of(replay::read_file(server.records() + "/" + sent[0]), "\tdana\t"), 1);
+  const std::string before = server.log();
+  replay::Run next = replay::finish_kalvo(desk.start_in_a_window(
+      "dana", server.class_url(), "2 3 2 1 <wait 1500> 5 <Enter> <Esc> <Esc> <Esc>"));
+  EXPECT_EQ(next.exit_code, 0);
+  EXPECT_NE(next.err.find("(401); nothing more is sent until the share file changes"),
+            std::string::npos)
+      << next.err;
+  EXPECT_EQ(server.log(), before);
 }
 
 // Each fault is said in a line, play goes on, and the answers wait.

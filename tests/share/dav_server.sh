@@ -4,7 +4,8 @@
 # A WebDAV server of its own on the loopback, for the share's tests:
 #   dav_server.sh apache DIR [SITE]   Debian's Apache httpd with mod_dav
 #   dav_server.sh rclone DIR          rclone serve webdav
-#   dav_server.sh stop DIR            stops it (it may be started again)
+#   dav_server.sh stop DIR            stops it, once Apache has logged the requests
+#                                     under way (it may be started again)
 # DIR holds its configuration, logs and folders; the port is in DIR/port
 # (kept, so that a server started again listens where it did). Two users:
 # "device" (password "device-pw") may only write into /records/, "teacher"
@@ -24,11 +25,27 @@ port() {
   cat "$dir/port"
 }
 
-wait_for() {
+# Tries COMMAND up to 100 times, PAUSE seconds apart, until it succeeds.
+retry() {
+  pause=$1
+  shift
   for _ in $(seq 1 100); do
-    if python3 -c "import socket,sys; socket.create_connection(('127.0.0.1', int(sys.argv[1])), 0.2)" "$1" 2>/dev/null; then return 0; fi
-    sleep 0.1
+    if "$@"; then return 0; fi
+    sleep "$pause"
   done
+  return 1
+}
+
+listening() {
+  python3 -c "import socket,sys; socket.create_connection(('127.0.0.1', int(sys.argv[1])), 0.2)" "$1" 2>/dev/null
+}
+
+gone() {
+  ! kill -0 "$1" 2>/dev/null
+}
+
+wait_for() {
+  retry 0.1 listening "$1" && return 0
   echo "dav_server.sh: $kind did not start on port $1" >&2
   cat "$dir"/*.log >&2 || true
   exit 1
@@ -38,8 +55,12 @@ case "$kind" in
 stop)
   if [ -s "$dir/pid" ]; then
     pid=$(cat "$dir/pid")
-    kill "$pid" 2>/dev/null || true
-    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+    # Apache stops gracefully: the requests under way end first, and their
+    # lines are logged (it writes a request's line only after the reply).
+    signal=TERM
+    [ -f "$dir/httpd.conf" ] && signal=WINCH
+    kill -s "$signal" "$pid" 2>/dev/null || true
+    retry 0.1 gone "$pid" || true
     rm -f "$dir/pid"
   fi
   exit 0 ;;
@@ -57,7 +78,11 @@ printf 'Status: 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n\r\n'
 printf '<!DOCTYPE html><html><body><h1>Welcome to the school network</h1><form>Log in first</form></body></html>\n'
 PORTAL
   chmod 755 "$dir/cgi/portal"
-  modules=/usr/lib/apache2/modules
+  # Only the modules the folders below use.
+  load_modules=$(for m in mpm_event authn_core authn_file authz_core authz_user auth_basic alias \
+    mime rewrite cgid dav dav_fs; do
+    echo "LoadModule ${m}_module /usr/lib/apache2/modules/mod_$m.so"
+  done)
   site_alias=""
   [ -n "$site" ] && site_alias="Alias /kalvo $site
 <Directory $site>
@@ -68,24 +93,14 @@ ServerRoot $dir
 ServerName localhost
 Listen 127.0.0.1:$p
 PidFile $dir/pid
+GracefulShutdownTimeout 5
 ErrorLog $dir/error.log
 LogLevel warn
 LogFormat "%u %m %U %>s %I %O %D" kalvo
 CustomLog $dir/access.log kalvo
 User www-data
 Group www-data
-LoadModule mpm_event_module $modules/mod_mpm_event.so
-LoadModule authn_core_module $modules/mod_authn_core.so
-LoadModule authn_file_module $modules/mod_authn_file.so
-LoadModule authz_core_module $modules/mod_authz_core.so
-LoadModule authz_user_module $modules/mod_authz_user.so
-LoadModule auth_basic_module $modules/mod_auth_basic.so
-LoadModule alias_module $modules/mod_alias.so
-LoadModule mime_module $modules/mod_mime.so
-LoadModule rewrite_module $modules/mod_rewrite.so
-LoadModule cgid_module $modules/mod_cgid.so
-LoadModule dav_module $modules/mod_dav.so
-LoadModule dav_fs_module $modules/mod_dav_fs.so
+$load_modules
 TypesConfig /etc/mime.types
 AddType text/tab-separated-values .tsv
 AddType text/javascript .js

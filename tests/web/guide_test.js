@@ -21,18 +21,13 @@ const fs = require('fs');
 const path = require('path');
 const { execFileSync } = require('child_process');
 const { launchChromium } = require('./page_kit');
+const { fail, run } = require('./kit');
 const { readPng } = require('./png');
 
 const tree = path.resolve(__dirname, '..', '..');
 const outDir = path.resolve(process.argv[2] || path.join(tree, 'build-web', 'guide-test'));
 const guidesDir = path.resolve(process.argv[3] || path.join(tree, 'docs'));
 const kHebrew = /[\u05d0-\u05ea]/;
-
-const failures = [];
-function fail(message) {
-  failures.push(message);
-  console.error('FAIL: ' + message);
-}
 
 function filesUnder(dir, pattern) {
   const out = [];
@@ -217,13 +212,6 @@ async function main() {
     await chromium.close();
   }
   console.log(`guide: ${checked.spans} code spans and isolates, ${checked.quotes} quotes; pictures in ${outDir}`);
-  if (failures.length) {
-    console.error(`${failures.length} failure(s)`);
-    process.exit(1);
-  }
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+run('guide', main);

@@ -251,7 +251,19 @@ function finish(name) {
   console.log(`${name}: passed`);
 }
 
+// Runs a test's async MAIN, then reports its failures; an error it throws
+// fails the test too.
+function run(name, main) {
+  main().then(
+    () => finish(name),
+    (e) => {
+      console.error(e);
+      process.exit(1);
+    });
+}
+
 const { listen, peakOver } = pageKit;
 
 module.exports = { listen, peakOver, failures, fail, sleep, serve, siteSize, recompress, canvas, screens, tiles, additionBlocks,
-                   relationBlocks, waitForBlocks, trace, traceKeys, codes, cpuOver, openCorner, download, keepLines, finish };
+                   relationBlocks, waitForBlocks, trace, traceKeys, codes, cpuOver, openCorner, download, keepLines, finish,
+                   run };

@@ -15,15 +15,10 @@
 const fs = require('fs');
 const path = require('path');
 const { launchChromium } = require('./page_kit');
+const { fail, run } = require('./kit');
 
 const tree = path.resolve(__dirname, '..', '..');
 const kHebrew = /[\u05d0-\u05ea]/;
-
-const failures = [];
-function fail(message) {
-  failures.push(message);
-  console.error('FAIL: ' + message);
-}
 
 // A string of the catalogue or the page, its escapes read.
 const unescape = (body) => JSON.parse('"' + body.replace(/\\'/g, "'").replace(/(^|[^\\])"/g, '$1\\"') + '"');
@@ -132,13 +127,6 @@ async function main() {
   }
   console.log(`messages: ${texts.length} Hebrew texts in ${lines.length} lines, ${spans} options, paths and commands`);
   if (spans < 100) fail(`only ${spans} options, paths and commands were found`);
-  if (failures.length) {
-    console.error(`${failures.length} failure(s)`);
-    process.exit(1);
-  }
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+run('messages', main);
