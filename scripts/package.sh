@@ -55,6 +55,14 @@ mkdir -p "$shlibs/debian"
 printf 'Source: kalvo\n\nPackage: kalvo\nArchitecture: any\n' >"$shlibs/debian/control"
 depends=$(cd "$shlibs" && dpkg-shlibdeps -O -e"$stage/usr/bin/kalvo" 2>/dev/null |
   sed -n 's/^shlibs:Depends=//p')
+# The share opens libcurl itself when it first sends (src/share/curl_library.h
+# says why), so dpkg-shlibdeps cannot see it: the package that holds
+# libcurl.so.4 here (libcurl4, the runtime of libcurl4-openssl-dev), from
+# the version that knows every option the share sets (CURLOPT_PROTOCOLS_STR).
+libcurl=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/libcurl.so.4
+curl_package=$(dpkg-query -S "$libcurl" | sed -n '1s/[:,].*//p')
+[ -n "$curl_package" ] || { echo "no package holds $libcurl: install libcurl4-openssl-dev" >&2; exit 1; }
+depends="$depends, $curl_package (>= 7.85.0)"
 version=$(sed -n '1s/^kalvo (\([^)]*\)).*/\1/p' dist/debian/changelog)
 arch=$(dpkg --print-architecture)
 size=$(du -sk --apparent-size "$stage/usr" | cut -f1)

@@ -97,11 +97,18 @@ bool look_at_class(const Settings& settings, Look& look, std::string& why) {
   fs::permissions(cache, fs::perms::owner_all, fs::perm_options::replace, ec);
   const std::string index = cache + "/etags";
   std::map<std::string, std::string> kept = read_etags(index), now;
-  Dav dav(settings);
   auto kept_files = [&] {
     look.files = records_under(cache);
     return !look.files.empty();
   };
+  auto as_last_seen = [&](const std::string& url) {
+    look.warning = message(_("the share %s could not be read (%s); the report shows the class "
+                             "as it was at the last look"),
+                           platform::printable(url).c_str(), why.c_str());
+    return kept_files();
+  };
+  if (!start_network(why)) return as_last_seen(settings.address.folder);
+  Dav dav(settings);
   // The class folder, then each device's folder in it; records lying in
   // the class folder itself are read too.
   std::vector<std::pair<std::string, std::string>> files;  // local name, URL
@@ -115,13 +122,8 @@ bool look_at_class(const Settings& settings, Look& look, std::string& why) {
     if (f == Fault::kNone && !parse_multistatus(r.body, path_of(url), entries)) f = Fault::kNotDav;
     if (f != Fault::kNone) {
       why = describe(f, r);
-      look.warning = message(_("the share %s could not be read (%s); the report shows the class "
-                               "as it was at the last look"),
-                             platform::printable(url).c_str(), why.c_str());
       look.bytes_down = dav.bytes_down();
-      if (k == 0 && kept_files()) return true;
-      if (k == 0) return false;
-      return kept_files(), true;
+      return as_last_seen(url) || k > 0;
     }
     for (const Entry& e : entries) {
       if (e.name[0] == '.') continue;  // no "..", and no hidden folder of the server

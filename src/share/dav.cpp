@@ -3,14 +3,13 @@
 
 #include "share/dav.h"
 
-#include <curl/curl.h>
-
 #include <chrono>
 #include <cstring>
 #include <mutex>
 
 #include "host/messages.h"
 #include "host/printable.h"
+#include "share/curl_library.h"
 
 namespace share {
 
@@ -134,81 +133,81 @@ std::string path_of(std::string href) {
 
 }  // namespace
 
-void start_network() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+bool start_network(std::string& why) {
+  return curl_library(why) != nullptr;
 }
 
-Dav::Dav(Settings settings) : settings_(std::move(settings)), curl_(nullptr) {
-  start_network();
-  curl_ = curl_easy_init();
+Dav::Dav(Settings settings) : settings_(std::move(settings)) {
+  curl_ = curl_library(why_);
+  if (curl_ != nullptr) handle_ = curl_->easy_init();
 }
 
 Dav::~Dav() {
-  if (curl_ != nullptr) curl_easy_cleanup(curl_);
+  if (handle_ != nullptr) curl_->easy_cleanup(handle_);
 }
 
 Reply Dav::request(const std::string& method, const std::string& url, const std::string* body,
                    const std::vector<std::string>& headers) {
   Reply r;
-  if (curl_ == nullptr) {
+  if (handle_ == nullptr) {
     r.transfer = CURLE_FAILED_INIT;
-    r.transfer_error = "libcurl";
+    r.transfer_error = curl_ == nullptr ? why_ : "curl_easy_init";
     return r;
   }
-  curl_easy_reset(curl_);  // the connection is kept for the next request
+  const CurlLibrary& c = *curl_;
+  c.easy_reset(handle_);  // the connection is kept for the next request
   char error[CURL_ERROR_SIZE] = "";
-  curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, error);
-  curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);  // on a thread of its own
-  curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl_, CURLOPT_CUSTOMREQUEST, method.c_str());
+  c.easy_setopt(handle_, CURLOPT_URL, url.c_str());
+  c.easy_setopt(handle_, CURLOPT_ERRORBUFFER, error);
+  c.easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);  // on a thread of its own
+  c.easy_setopt(handle_, CURLOPT_PROTOCOLS_STR, "http,https");
+  c.easy_setopt(handle_, CURLOPT_CUSTOMREQUEST, method.c_str());
   // A server that does not answer within these is tried again later.
-  curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, limit_ > 0 ? std::min(limit_, 10L) : 10L);
-  curl_easy_setopt(curl_, CURLOPT_TIMEOUT, limit_ > 0 ? limit_ : 120L);
-  curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, 30L);
-  curl_easy_setopt(curl_, CURLOPT_USERAGENT, "kalvo");
+  c.easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT, limit_ > 0 ? std::min(limit_, 10L) : 10L);
+  c.easy_setopt(handle_, CURLOPT_TIMEOUT, limit_ > 0 ? limit_ : 120L);
+  c.easy_setopt(handle_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  c.easy_setopt(handle_, CURLOPT_LOW_SPEED_TIME, 30L);
+  c.easy_setopt(handle_, CURLOPT_USERAGENT, "kalvo");
   if (deadline_ != nullptr) {
-    curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, past_deadline);
-    curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, deadline_);
-    curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
+    c.easy_setopt(handle_, CURLOPT_XFERINFOFUNCTION, past_deadline);
+    c.easy_setopt(handle_, CURLOPT_XFERINFODATA, deadline_);
+    c.easy_setopt(handle_, CURLOPT_NOPROGRESS, 0L);
   }
   if (!settings_.user.empty() || !settings_.password.empty()) {
-    curl_easy_setopt(curl_, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
-    curl_easy_setopt(curl_, CURLOPT_USERNAME, settings_.user.c_str());
-    curl_easy_setopt(curl_, CURLOPT_PASSWORD, settings_.password.c_str());
+    c.easy_setopt(handle_, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+    c.easy_setopt(handle_, CURLOPT_USERNAME, settings_.user.c_str());
+    c.easy_setopt(handle_, CURLOPT_PASSWORD, settings_.password.c_str());
   }
   curl_slist* list = nullptr;
-  for (const std::string& h : headers) list = curl_slist_append(list, h.c_str());
-  list = curl_slist_append(list, "Expect:");  // no wait for "100 Continue"
-  curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, list);
+  for (const std::string& h : headers) list = c.slist_append(list, h.c_str());
+  list = c.slist_append(list, "Expect:");  // no wait for "100 Continue"
+  c.easy_setopt(handle_, CURLOPT_HTTPHEADER, list);
   if (body != nullptr) {
-    curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, body->data());
-    curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+    c.easy_setopt(handle_, CURLOPT_POSTFIELDS, body->data());
+    c.easy_setopt(handle_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
   } else if (method == "GET") {
-    curl_easy_setopt(curl_, CURLOPT_HTTPGET, 1L);
+    c.easy_setopt(handle_, CURLOPT_HTTPGET, 1L);
   } else {
-    curl_easy_setopt(curl_, CURLOPT_NOBODY, 0L);
+    c.easy_setopt(handle_, CURLOPT_NOBODY, 0L);
   }
-  curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, keep_body);
-  curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &r.body);
-  curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, keep_header);
-  curl_easy_setopt(curl_, CURLOPT_HEADERDATA, &r);
-  CURLcode code = curl_easy_perform(curl_);
-  curl_slist_free_all(list);
+  c.easy_setopt(handle_, CURLOPT_WRITEFUNCTION, keep_body);
+  c.easy_setopt(handle_, CURLOPT_WRITEDATA, &r.body);
+  c.easy_setopt(handle_, CURLOPT_HEADERFUNCTION, keep_header);
+  c.easy_setopt(handle_, CURLOPT_HEADERDATA, &r);
+  CURLcode code = c.easy_perform(handle_);
+  c.slist_free_all(list);
   r.transfer = code;
-  if (code != CURLE_OK) r.transfer_error = error[0] != '\0' ? error : curl_easy_strerror(code);
-  curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &r.status);
+  if (code != CURLE_OK) r.transfer_error = error[0] != '\0' ? error : c.easy_strerror(code);
+  c.easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &r.status);
   char* type = nullptr;
-  if (curl_easy_getinfo(curl_, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type != nullptr)
+  if (c.easy_getinfo(handle_, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type != nullptr)
     r.content_type = type;
   curl_off_t up = 0, down = 0, head = 0, req = 0;
-  curl_easy_getinfo(curl_, CURLINFO_SIZE_UPLOAD_T, &up);
-  curl_easy_getinfo(curl_, CURLINFO_SIZE_DOWNLOAD_T, &down);
+  c.easy_getinfo(handle_, CURLINFO_SIZE_UPLOAD_T, &up);
+  c.easy_getinfo(handle_, CURLINFO_SIZE_DOWNLOAD_T, &down);
   long h = 0, q = 0;
-  curl_easy_getinfo(curl_, CURLINFO_HEADER_SIZE, &h);
-  curl_easy_getinfo(curl_, CURLINFO_REQUEST_SIZE, &q);
+  c.easy_getinfo(handle_, CURLINFO_HEADER_SIZE, &h);
+  c.easy_getinfo(handle_, CURLINFO_REQUEST_SIZE, &q);
   head = h;
   req = q;
   up_ += up + req;

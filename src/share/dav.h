@@ -16,6 +16,8 @@ typedef void CURL;
 
 namespace share {
 
+struct CurlLibrary;
+
 // What came back: the transfer's fault (none when the server answered),
 // the status and what the answer said of itself.
 struct Reply {
@@ -74,7 +76,9 @@ class Dav {
   Reply request(const std::string& method, const std::string& url, const std::string* body,
                 const std::vector<std::string>& headers);
   Settings settings_;
-  CURL* curl_;
+  const CurlLibrary* curl_ = nullptr;  // null: libcurl cannot be loaded, for why_
+  std::string why_;
+  CURL* handle_ = nullptr;
   long limit_ = 0;
   const std::atomic<long long>* deadline_ = nullptr;
   long long up_ = 0, down_ = 0;
@@ -91,7 +95,8 @@ bool parse_multistatus(const std::string& xml, const std::string& folder_path,
 // A plain message for the fault, in the locale's language.
 std::string describe(Fault f, const Reply& r);
 
-// curl_global_init, once, before any thread makes a client.
-void start_network();
+// libcurl loaded and curl_global_init run, once, before any thread makes a
+// client; false, with why, when libcurl cannot be loaded.
+bool start_network(std::string& why);
 
 }  // namespace share

@@ -48,7 +48,13 @@ Sender::Sender(Settings settings, std::string spool_folder)
                 printable(settings_.address.folder).c_str(),
                 describe(Fault::kUnauthorized, Reply{}).c_str()));
   }
-  start_network();
+  std::string why;
+  if (!start_network(why)) {
+    // Nothing goes in this run; the answers are still kept for a later one.
+    say(message(_("kalvo: the share %s: %s; the answers wait on this computer\n"),
+                printable(settings_.address.folder).c_str(), why.c_str()));
+    return;
+  }
   thread_ = std::thread([this] { run(); });
 }
 

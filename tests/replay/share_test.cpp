@@ -5,13 +5,16 @@
 // teacher's report reads the class folder back, each answer once; a
 // server that is down, refuses the password, is full or is no WebDAV
 // server at all leaves play going and the answers waiting.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -82,6 +85,7 @@ class Server {
 // A computer of the class: its own share file and spool.
 struct Device {
   std::string dir = replay::make_temp_dir();
+  std::map<std::string, std::string> env;  // more of the runs' environment
   Device(const std::string& user, const std::string& password, const std::string& name = "") {
     fs::create_directories(dir + "/config/kalvo");
     std::ofstream f(dir + "/config/kalvo/share");
@@ -96,7 +100,8 @@ struct Device {
     o.keys = keys;
     o.args = {"--child", child, "--record", dir + "/record.tsv", "--share", url};
     o.args.insert(o.args.end(), more.begin(), more.end());
-    o.env = {{"XDG_CONFIG_HOME", dir + "/config"}};
+    o.env = env;
+    o.env["XDG_CONFIG_HOME"] = dir + "/config";
     return replay::run_kalvo(o);
   }
   // A run in a window, in real time, started and left to play; its record
@@ -118,7 +123,9 @@ struct Device {
     replay::RunOptions o;
     o.args = {"--report", "--lang", "en", "--csv", dir + "/class.csv"};
     o.args.insert(o.args.end(), sources.begin(), sources.end());
-    o.env = {{"XDG_CONFIG_HOME", dir + "/config"}, {"XDG_CACHE_HOME", dir + "/cache"}};
+    o.env = env;
+    o.env["XDG_CONFIG_HOME"] = dir + "/config";
+    o.env["XDG_CACHE_HOME"] = dir + "/cache";
     return replay::run_kalvo(o);
   }
   // The overview's row of a child: its answers in the addition practice.
@@ -361,6 +368,65 @@ TEST(Share, ADayThatChangedIsSentAgain) {
   ASSERT_EQ(teacher.report({server.class_url()}).exit_code, 0);
   EXPECT_NE(teacher.answers_of("dana").find(",3,"), std::string::npos)
       << teacher.answers_of("dana");
+}
+
+// The path of a library this process has loaded, by its soname.
+std::string loaded_library(const char* soname) {
+  void* library = ::dlopen(soname, RTLD_LAZY | RTLD_NOLOAD);
+  link_map* map = nullptr;
+  if (library == nullptr || ::dlinfo(library, RTLD_DI_LINKMAP, &map) != 0) return {};
+  std::string path = map->l_name;
+  ::dlclose(library);
+  return path;
+}
+
+// A libcurl.so.4 that cannot be loaded, first on the library path: the
+// share says so, play goes on and the answers wait, for a later run with
+// libcurl to send; the teacher's report says what is missing.
+TEST(Share, WithoutLibcurlTheShareSaysSoAndTheAnswersWait) {
+  Server server("apache");
+  ASSERT_TRUE(server.up());
+  const std::string zlib = loaded_library("libz.so.1");  // libpng's, so this test's too
+  ASSERT_FALSE(zlib.empty());
+  struct Case {
+    std::string what, said;
+  } cases[] = {
+      {"a file that is no library", "which cannot be loaded: "},
+      {"another library", "which has no function curl_global_init"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = replay::make_temp_dir();
+    if (c.what == "another library")
+      fs::create_symlink(zlib, path + "/libcurl.so.4");
+    else
+      std::ofstream(path + "/libcurl.so.4").close();
+    Device desk("device", "device-pw", "desk");
+    desk.env["LD_LIBRARY_PATH"] = path;
+    replay::Run run = desk.play("dana", server.class_url(), kTwoAnswers);
+    EXPECT_EQ(run.exit_code, 0) << c.what;
+    EXPECT_NE(run.err.find("kalvo: the share " + server.class_url() +
+                           ": the share needs libcurl (libcurl.so.4), " + c.said),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("; the answers wait on this computer\n"), std::string::npos) << run.err;
+    EXPECT_EQ(count_of(run.err, "kalvo: the share "), 1) << run.err;
+    EXPECT_TRUE(files_under(server.records()).empty());
+
+    Device teacher("teacher", "teacher-pw");
+    teacher.env["LD_LIBRARY_PATH"] = path;
+    replay::Run r = teacher.report({server.class_url()});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find("cannot be read: the share needs libcurl (libcurl.so.4), " + c.said),
+              std::string::npos)
+        << r.err;
+
+    // With libcurl, the next run sends what waited with its own answer.
+    desk.env.clear();
+    ASSERT_EQ(desk.play("dana", server.class_url(), kOneAnswer).err, "");
+    const std::string day = server.records() + "/class-2b/desk/1980-01-01.tsv";
+    EXPECT_EQ(count_of(replay::read_file(day), "\tdana\t"), 3) << c.what;
+    fs::remove(day);
+  }
 }
 
 // What is refused before the program starts.
