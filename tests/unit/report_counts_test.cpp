@@ -4,6 +4,7 @@
 // come, and the exercises most often wrong, ties in the order of their bytes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +56,25 @@ TEST(ReportCounts, LongExercises) {
   for (const std::string* e : {&three, &mid, &two, &three, &two, &three}) wrong.add(*e);
   using List = std::vector<std::pair<std::string, long>>;
   EXPECT_EQ(wrong.most(3), (List{{three, 3}, {two, 2}, {mid, 1}}));
+}
+
+// Levels sharing one pool of exercises each count their own answers; an
+// exercise wrong in many runs between the lists' sorting counts as one.
+TEST(ReportCounts, SharedExercises) {
+  auto pool = std::make_shared<report::Interned>();
+  report::WrongCounts a, b;
+  a.keep_in(pool);
+  b.keep_in(pool);
+  for (int round = 0; round < 300; ++round) {
+    a.add("2+2=");
+    a.add(std::to_string(round % 7) + "+5=");
+    b.add("9-" + std::to_string(round) + "=");
+  }
+  b.add("2+2=");
+  using List = std::vector<std::pair<std::string, long>>;
+  EXPECT_EQ(a.most(3), (List{{"2+2=", 300}, {"0+5=", 43}, {"1+5=", 43}}));
+  EXPECT_EQ(b.most(2), (List{{"2+2=", 1}, {"9-0=", 1}}));
+  EXPECT_EQ(pool->size(), 1u + 7u + 300u);
 }
 
 }  // namespace
