@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "report/room.h"
+
 namespace report {
 namespace {
 
@@ -20,14 +22,18 @@ std::uint32_t plus(std::uint32_t kept, long more) {
 DayCounts::Day& DayCounts::at(long day) {
   auto it = days_.end();
   if (days_.empty() || days_.back().day < day) {
+    room_for_one(days_);
     days_.push_back({static_cast<std::int32_t>(day), 0, 0, 0, 0, 0});
     it = days_.end() - 1;
   } else if (days_.back().day != day) {
     // An earlier day: a file out of order, or a second file.
     it = std::lower_bound(days_.begin(), days_.end(), day,
                           [](const Day& d, long n) { return d.day < n; });
-    if (it == days_.end() || it->day != day)
-      it = days_.insert(it, {static_cast<std::int32_t>(day), 0, 0, 0, 0, 0});
+    if (it == days_.end() || it->day != day) {
+      const auto at = it - days_.begin();
+      room_for_one(days_);
+      it = days_.insert(days_.begin() + at, {static_cast<std::int32_t>(day), 0, 0, 0, 0, 0});
+    }
   } else {
     --it;
   }
