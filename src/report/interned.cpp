@@ -4,6 +4,7 @@
 #include "report/interned.h"
 
 #include "report/hash.h"
+#include "report/room.h"
 
 namespace report {
 
@@ -25,7 +26,9 @@ std::uint32_t Interned::id(std::string_view text) {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash_bytes(text) & mask;; i = (i + 1) & mask) {
     if (slots_[i] == 0) {
+      room_for(bytes_, text.size());
       bytes_ += text;
+      room_for_one(ends_);
       ends_.push_back(bytes_.size());
       slots_[i] = static_cast<std::uint32_t>(ends_.size());
       return slots_[i] - 1;
