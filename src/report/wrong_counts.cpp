@@ -8,7 +8,9 @@
 namespace report {
 namespace {
 
-// An exercise's number with this bit set: its count is the next word.
+// An exercise's number with this bit set: its count is the next word. The
+// numbers stay below it: 2 billion different exercises answered wrong
+// would take a record of far more than 100 GB.
 constexpr std::uint32_t kCounted = std::uint32_t{1} << 31;
 
 // A count stops short of wrapping round; no record holds 4 billion of one.
