@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "report/room.h"
+
 namespace report {
 namespace {
 
@@ -45,10 +47,12 @@ void AnswerTimes::add(double seconds) {
     at = static_cast<std::size_t>(base - counts_.data()) + (*base <= past);
   }
   if (at > 0 && counts_[at - 1] >> kBucketShift == b &&
-      (counts_[at - 1] & kCountMask) != kCountMask)
+      (counts_[at - 1] & kCountMask) != kCountMask) {
     ++counts_[at - 1];
-  else
+  } else {
+    room_for_one(counts_);
     counts_.insert(counts_.begin() + static_cast<std::ptrdiff_t>(at), (b << kBucketShift) | 1);
+  }
 }
 
 long AnswerTimes::count() const {

@@ -202,7 +202,7 @@ ActivityTally& Reader::activity_tally() {
   if (run_.activity_tally == nullptr) {
     Spelling& s = spellings_[run_.spelling];
     if (s.tally == nullptr) s.tally = &g_.children[s.name];
-    run_.activity_tally = &s.tally->activities[activities_.text(run_.activity)];
+    run_.activity_tally = &s.tally->activities[std::string(activities_.text(run_.activity))];
     places_[std::uint64_t{run_.spelling} << 32 | run_.activity].tally = run_.activity_tally;
   }
   return *run_.activity_tally;
@@ -211,7 +211,10 @@ ActivityTally& Reader::activity_tally() {
 ItemTally& Reader::item_tally() {
   if (run_.item_tally == nullptr) {
     ItemTally*& t = item_tallies_[std::uint64_t{run_.place} << 32 | run_.item];
-    if (t == nullptr) t = &activity_tally().items[items_.text(run_.item)];
+    if (t == nullptr) {
+      t = &activity_tally().items[std::string(items_.text(run_.item))];
+      t->wrong.keep_in(g_.exercises);
+    }
     run_.item_tally = t;
   }
   return *run_.item_tally;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,8 @@ struct Gathered {
   std::map<std::string, ChildTally> children;  // by the name as the record keeps it
   long files = 0, lines = 0, damaged = 0, repeated = 0;
   std::vector<std::string> warnings;  // the files skipped, and why (the name as given)
+  // The exercises answered wrong, each once, shared by every level's counts.
+  std::shared_ptr<Interned> exercises = std::make_shared<Interned>();
 };
 
 // A set of line digests, 8 bytes each: which lines an earlier file held.

@@ -4,6 +4,7 @@
 #include "report/interned.h"
 
 #include "report/hash.h"
+#include "report/room.h"
 
 namespace report {
 
@@ -13,7 +14,7 @@ void Interned::grow() {
   const std::size_t mask = slots_.size() - 1;
   for (std::uint32_t s : old)
     if (s != 0)
-      for (std::size_t i = hash_bytes(texts_[s - 1]) & mask;; i = (i + 1) & mask)
+      for (std::size_t i = hash_bytes(text(s - 1)) & mask;; i = (i + 1) & mask)
         if (slots_[i] == 0) {
           slots_[i] = s;
           break;
@@ -21,15 +22,18 @@ void Interned::grow() {
 }
 
 std::uint32_t Interned::id(std::string_view text) {
-  if (4 * (texts_.size() + 1) > 3 * slots_.size()) grow();
+  if (4 * (size() + 1) > 3 * slots_.size()) grow();
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash_bytes(text) & mask;; i = (i + 1) & mask) {
     if (slots_[i] == 0) {
-      texts_.emplace_back(text);
-      slots_[i] = static_cast<std::uint32_t>(texts_.size());
+      room_for(bytes_, text.size());
+      bytes_ += text;
+      room_for_one(ends_);
+      ends_.push_back(bytes_.size());
+      slots_[i] = static_cast<std::uint32_t>(ends_.size());
       return slots_[i] - 1;
     }
-    if (texts_[slots_[i] - 1] == text) return slots_[i] - 1;
+    if (same_bytes(this->text(slots_[i] - 1), text)) return slots_[i] - 1;
   }
 }
 

@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Texts made small numbers, each once, numbered in the order they first
 // came: the reader keys its tables by the numbers of a line's child,
-// activity and level rather than by their bytes.
+// activity and level rather than by their bytes, and a report keeps each
+// exercise answered wrong once, however many children and levels it was
+// wrong in. The texts lie one after another in one buffer, where a string
+// of each took 32 bytes and a block of its own past 15.
 #pragma once
 
 #include <cstdint>
@@ -16,13 +19,17 @@ class Interned {
  public:
   // The number of `text`, given it if new.
   std::uint32_t id(std::string_view text);
-  const std::string& text(std::uint32_t id) const { return texts_[id]; }
-  std::size_t size() const { return texts_.size(); }
+  std::string_view text(std::uint32_t id) const {
+    const std::size_t start = id == 0 ? 0 : ends_[id - 1];
+    return std::string_view(bytes_).substr(start, ends_[id] - start);
+  }
+  std::size_t size() const { return ends_.size(); }
 
  private:
   void grow();
 
-  std::vector<std::string> texts_;
+  std::string bytes_;                 // the texts, one after another
+  std::vector<std::size_t> ends_;     // where each text ends in bytes_
   std::vector<std::uint32_t> slots_;  // a text's number + 1; 0: a free slot
 };
 

@@ -4,7 +4,9 @@
 // come, and the exercises most often wrong, ties in the order of their bytes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -28,6 +30,41 @@ TEST(ReportCounts, DaysInOrderHoweverTheyCome) {
       {19990, 2}, {20000, 1}, {20001, 5}, {20002, 3}, {20005, 2}};
   EXPECT_EQ(seen, want);
   EXPECT_EQ(days.size(), want.size());
+}
+
+// Days in order are kept packed: counts of one byte and of several, a count
+// stopped short of wrapping, days far apart; read back the same, and the
+// same again once a day out of order unpacks them.
+TEST(ReportCounts, DaysPackedAndUnpacked) {
+  const std::vector<std::pair<long, Count>> in = {
+      {-3, Count{1, 0, 0}},       {0, Count{127, 128, 0, 0, 1}},
+      {1, Count{0, 0, 70000, 2}}, {400000, Count{1L << 31, 1L << 31, 5}},
+      {400000, Count{1L << 31}},  {400001, Count{0, 0, 0, 0, 0}},
+  };
+  report::DayCounts days;
+  for (const auto& [day, c] : in) days.add(day, c);
+  days.leave(400001);
+  using Seen = std::vector<std::tuple<long, long, long, long, long, long>>;
+  auto seen = [&] {
+    Seen all;
+    for (const auto& [day, n] : days)
+      all.emplace_back(day, n.right, n.wrong, n.empty, n.left, n.quick);
+    return all;
+  };
+  Seen want = {{-3, 1, 0, 0, 0, 0},
+               {0, 127, 128, 0, 0, 1},
+               {1, 0, 0, 70000, 2, 0},
+               {400000, UINT32_MAX, 1L << 31, 5, 0, 0},
+               {400001, 0, 0, 0, 1, 0}};
+  EXPECT_EQ(seen(), want);
+  EXPECT_EQ(days.size(), 5u);
+  days.add(0, Count{1});
+  std::get<1>(want[1]) = 128;
+  EXPECT_EQ(seen(), want);
+  days.add(2, Count{0, 1});
+  want.insert(want.begin() + 3, {2, 0, 1, 0, 0, 0});
+  EXPECT_EQ(seen(), want);
+  EXPECT_EQ(days.size(), 6u);
 }
 
 TEST(ReportCounts, MostOftenWrong) {
@@ -55,6 +92,25 @@ TEST(ReportCounts, LongExercises) {
   for (const std::string* e : {&three, &mid, &two, &three, &two, &three}) wrong.add(*e);
   using List = std::vector<std::pair<std::string, long>>;
   EXPECT_EQ(wrong.most(3), (List{{three, 3}, {two, 2}, {mid, 1}}));
+}
+
+// Levels sharing one pool of exercises each count their own answers; an
+// exercise wrong in many runs between the lists' sorting counts as one.
+TEST(ReportCounts, SharedExercises) {
+  auto pool = std::make_shared<report::Interned>();
+  report::WrongCounts a, b;
+  a.keep_in(pool);
+  b.keep_in(pool);
+  for (int round = 0; round < 300; ++round) {
+    a.add("2+2=");
+    a.add(std::to_string(round % 7) + "+5=");
+    b.add("9-" + std::to_string(round) + "=");
+  }
+  b.add("2+2=");
+  using List = std::vector<std::pair<std::string, long>>;
+  EXPECT_EQ(a.most(3), (List{{"2+2=", 300}, {"0+5=", 43}, {"1+5=", 43}}));
+  EXPECT_EQ(b.most(2), (List{{"2+2=", 1}, {"9-0=", 1}}));
+  EXPECT_EQ(pool->size(), 1u + 7u + 300u);
 }
 
 }  // namespace
