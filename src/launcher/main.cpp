@@ -31,7 +31,9 @@
 #include "record/class_list.h"
 #include "record/record_choice.h"
 #include "record/recorder.h"
+#ifndef __EMSCRIPTEN__
 #include "report/report_run.h"
+#endif
 #include "share/share_run.h"
 #include "shell/main_block.h"
 
@@ -79,6 +81,15 @@ int main(int argc, char** argv) {
     case platform::CommandLineVerdict::kRun:
       break;
   }
+#ifdef __EMSCRIPTEN__
+  // In the page the report is the grown-ups' corner's, made by a module of
+  // its own (web/report_module.js): the program's module carries none of
+  // the report's code, and every first visit moves that much less.
+  if (o.report) {
+    std::fputs(_("kalvo: in the page, the report is made in the grown-ups' corner\n"), stderr);
+    return 2;
+  }
+#else
   if (o.report) {
     report::Command command;
     command.options.child = o.child;
@@ -99,6 +110,7 @@ int main(int argc, char** argv) {
     command.options.class_name = o.class_name;
     return report::run_report(std::move(command));
   }
+#endif
 
   std::vector<platform::ScriptStep> steps;
   if (!o.keys.empty()) {

@@ -23,7 +23,12 @@ std::string tenths(long t) {
   std::string out = t < 0 ? "-" : "";
   const long a = t < 0 ? -t : t;
   out += std::to_string(a / 10);
-  if (a % 10 != 0) out += "." + std::to_string(a % 10);
+  // Appended apart: g++ 12 at -O3 takes "." + a temporary for an
+  // overlapping copy (-Wrestrict).
+  if (a % 10 != 0) {
+    out += '.';
+    out += std::to_string(a % 10);
+  }
   return out;
 }
 
@@ -136,14 +141,17 @@ std::string chart(Lang lang, std::string_view activity, std::string_view label, 
       const long h = std::max(
           fine ? 1L : 10L,
           kept(10.0 * kPlotH * static_cast<double>(c.answers()) / static_cast<double>(most)));
-      bars_d += bars_d.empty() ? "M" + pair(x, kBase * 10L) : "m" + pair(x - bar_x, top);
-      bars_d += "v-" + tenths(h);
+      const bool first_bar = bars_d.empty();
+      bars_d += first_bar ? 'M' : 'm';
+      bars_d += first_bar ? pair(x, kBase * 10L) : pair(x - bar_x, top);
+      bars_d += "v-";
+      bars_d += tenths(h);
       bar_x = x;
       top = h;
       const long y = kBase * 10L - kept(kPlotH * c.percent() / 10.0);
-      line_d += line_d.empty()                          ? "M" + pair(x, y)
-                : line_d.find('l') == std::string::npos ? "l" + pair(x - line_x, y - line_y)
-                                                        : " " + pair(x - line_x, y - line_y);
+      const bool first_point = line_d.empty();
+      line_d += first_point ? 'M' : line_d.find('l') == std::string::npos ? 'l' : ' ';
+      line_d += first_point ? pair(x, y) : pair(x - line_x, y - line_y);
       line_x = x;
       line_y = y;
     }

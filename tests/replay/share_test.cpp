@@ -51,7 +51,13 @@ class Server {
     start();
   }
   ~Server() { stop(); }
-  void start() { port_ = std::stoi("0" + shell(kServer + " " + kind_ + " " + dir_)); }
+  void start() {
+    // The port, or 0 when the server did not start (no output). Appended
+    // apart: g++ 12 at -O3 takes "0" + a temporary for an overlapping copy.
+    std::string port = "0";
+    port += shell(kServer + " " + kind_ + " " + dir_);
+    port_ = std::stoi(port);
+  }
   void stop() { shell(kServer + " stop " + dir_); }
   bool up() const { return port_ > 0; }
   std::string url(const std::string& path) const {
