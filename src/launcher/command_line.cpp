@@ -93,47 +93,56 @@ std::string check_dos_switch(const std::vector<std::string>& operands) {
   return {};
 }
 
-// How an option's value goes into the command line: empty, or why the value
-// will not do.
-using ReadValue = std::string (*)(const std::string& value, CommandLine& o);
+// How an option's value goes into the command line: false, with why, when
+// the value will not do.
+using ReadValue = bool (*)(const std::string& value, CommandLine& o, std::string& error);
 
 // A value kept as it is given.
 template <auto field>
-std::string keep(const std::string& value, CommandLine& o) {
+bool keep(const std::string& value, CommandLine& o, std::string&) {
   o.*field = value;
-  return {};
+  return true;
 }
 
-std::string read_opl(const std::string& value, CommandLine& o) {
+bool read_opl(const std::string& value, CommandLine& o, std::string& error) {
   auto opl = opl_emulator_named(value);
-  if (!opl)
-    return message(_("unknown --opl %s (want tatsuyuki, mame, woody or nuked)"), value.c_str());
+  if (!opl) {
+    error = message(_("unknown --opl %s (want tatsuyuki, mame, woody or nuked)"), value.c_str());
+    return false;
+  }
   o.opl = *opl;
-  return {};
+  return true;
 }
 
-std::string read_clock(const std::string& value, CommandLine& o) {
+bool read_clock(const std::string& value, CommandLine& o, std::string& error) {
   Micros t = 0;
-  if (!parse_clock(value, t)) return message(_("bad --clock %s (want HH:MM:SS.hh)"), value.c_str());
+  if (!parse_clock(value, t)) {
+    error = message(_("bad --clock %s (want HH:MM:SS.hh)"), value.c_str());
+    return false;
+  }
   o.clock = t;
-  return {};
+  return true;
 }
 
-std::string read_lang(const std::string& value, CommandLine& o) {
-  if (value != "he" && value != "en")
-    return message(_("unknown --lang %s (want he or en)"), value.c_str());
+bool read_lang(const std::string& value, CommandLine& o, std::string& error) {
+  if (value != "he" && value != "en") {
+    error = message(_("unknown --lang %s (want he or en)"), value.c_str());
+    return false;
+  }
   o.lang = value;
-  return {};
+  return true;
 }
 
-std::string read_days(const std::string& value, CommandLine& o) {
+bool read_days(const std::string& value, CommandLine& o, std::string& error) {
   char* end = nullptr;
   long days = std::strtol(value.c_str(), &end, 10);
-  if (*end != '\0' || days < 1 || days > kMostDays)
-    return message(_("bad --days %s (want a number of days from 1 to %ld)"), value.c_str(),
-                   kMostDays);
+  if (*end != '\0' || days < 1 || days > kMostDays) {
+    error =
+        message(_("bad --days %s (want a number of days from 1 to %ld)"), value.c_str(), kMostDays);
+    return false;
+  }
   o.days = static_cast<int>(days);
-  return {};
+  return true;
 }
 
 // The options that take a value, `--x VALUE` or `--x=VALUE`.
@@ -204,7 +213,7 @@ CommandLineVerdict parse_command_line(const std::vector<std::string>& args, Comm
       // An empty value is no value: it would otherwise read as not given.
       if (!take_value(v) || v.empty())
         return bad(message(_("option %s needs a value"), arg.c_str()));
-      if (std::string why = option->read(v, o); !why.empty()) return bad(why);
+      if (std::string why; !option->read(v, o, why)) return bad(why);
     } else if (arg == "--help") {
       return CommandLineVerdict::kHelp;
     } else if (arg == "--version") {
